@@ -1,0 +1,160 @@
+#include "shell/platform/workspace_commands_io.h"
+
+#include <QByteArray>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace qf::workspace_io {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    FileHandle(const FileHandle &) = delete;
+    FileHandle &operator=(const FileHandle &) = delete;
+    ~FileHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int fd() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
+    // Closing can report a write the system deferred, so a writer asks for the answer.
+    int close() { return ::close(std::exchange(fd_, -1)); }
+
+private:
+    int fd_;
+};
+
+// Writes every byte, repeating a write the system interrupted or cut short.
+HostStatus writeAll(int fd, const QByteArray &bytes) {
+    const char *next = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return osError(errno);
+        }
+        next += written;
+        left -= written;
+    }
+    return Done{};
+}
+
+HostResult<QByteArray> readBytes(const fs::path &path) {
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.isOpen()) return osError(errno);
+    QByteArray bytes;
+    struct stat info {};
+    if (::fstat(file.fd(), &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(qsizetype(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return osError(errno);
+        }
+        if (got == 0) return bytes;
+        bytes.append(buffer, qsizetype(got));
+    }
+}
+
+HostResult<QString> decodeUtf8(const QByteArray &bytes) {
+    // A byte-order mark is content like any other character: kept, so the text round-trips.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) return HostError{QStringLiteral("stream did not contain valid UTF-8")};
+    return text;
+}
+
+// Writes a new file (or empties one) and flushes it to the device. A link in its place is refused,
+// so the write cannot be carried outside the workspace. A file left half written is removed.
+HostStatus writeDurably(const fs::path &path, const QByteArray &bytes) {
+    FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (!file.isOpen()) return osError(errno);
+    HostStatus status = writeAll(file.fd(), bytes);
+    if (status && ::fsync(file.fd()) != 0) status = osError(errno);
+    if (file.close() != 0 && status) status = osError(errno);
+    if (!status) ::unlink(path.c_str());
+    return status;
+}
+
+// Best effort: the new text is already in place, so a failure here is not reported.
+void flushToDevice(const fs::path &path) {
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.isOpen()) ::fsync(file.fd());
+}
+
+fs::path temporaryFor(const fs::path &target) {
+    const std::string name = target.filename().string();
+    const bool hasName = !name.empty() && name != "." && name != "..";
+    return target.parent_path() / ((hasName ? name : std::string("file")) + ".tmp");
+}
+
+} // namespace
+
+fs::path toPath(const QString &path) { return fs::path(path.toStdString()); }
+
+QString fromPath(const fs::path &path) { return QString::fromStdString(path.string()); }
+
+QString osErrorText(const std::error_code &error) {
+    return QString::fromStdString(error.message()) + QStringLiteral(" (os error %1)").arg(error.value());
+}
+
+HostError osError(const std::error_code &error) { return HostError{osErrorText(error)}; }
+
+HostError osError(int errnoValue) { return osError(std::error_code(errnoValue, std::system_category())); }
+
+HostResult<QString> readText(const fs::path &path) {
+    auto bytes = readBytes(path);
+    if (!bytes) return failureOf(bytes);
+    return decodeUtf8(bytes.value());
+}
+
+// The new text goes to a temporary file beside the target, is read back and compared, and only then
+// takes the target's name. The rename is atomic: whatever fails, the target holds the old text or the
+// new one, never a mixture.
+HostStatus replaceFile(const fs::path &target, const QString &contents) {
+    const fs::path temporary = temporaryFor(target);
+    if (auto written = writeDurably(temporary, contents.toUtf8()); !written) return written;
+
+    auto readBack = readText(temporary);
+    if (!readBack) return failureOf(readBack);
+    if (readBack.value() != contents) {
+        ::unlink(temporary.c_str());
+        return HostError{QStringLiteral("temporary write did not round-trip")};
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return osError(errno);
+
+    flushToDevice(target);
+    flushToDevice(target.parent_path()); // makes the rename itself durable
+    return Done{};
+}
+
+HostStatus appendToFile(const fs::path &target, const QString &text) {
+    FileHandle file(::open(target.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (!file.isOpen()) return osError(errno);
+    QByteArray bytes = text.toUtf8();
+    const off_t end = ::lseek(file.fd(), 0, SEEK_END);
+    char last = '\n';
+    if (end > 0 && ::pread(file.fd(), &last, 1, end - 1) == 1 && last != '\n') bytes.prepend('\n');
+
+    HostStatus status = writeAll(file.fd(), bytes);
+    if (status && ::fsync(file.fd()) != 0) status = osError(errno);
+    if (file.close() != 0 && status) status = osError(errno);
+    return status;
+}
+
+HostStatus removeFile(const fs::path &path) {
+    if (::unlink(path.c_str()) != 0) return osError(errno);
+    return Done{};
+}
+
+} // namespace qf::workspace_io
