@@ -1,5 +1,6 @@
 #include "shell/platform/json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>

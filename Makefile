@@ -1,0 +1,27 @@
+# `make run` and `make test` do all set-up on a fresh Debian 12 machine.
+BUILD ?= build
+JOBS ?= 2
+
+.PHONY: run test build deps configure bench clean
+
+run: build
+	./$(BUILD)/quirefold
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja
+
+deps:
+	bash scripts/install-deps.sh
+
+bench: configure
+	cmake --build $(BUILD) --target bench -j $(JOBS)
+	for b in $(BUILD)/bench/*_bench; do QT_QPA_PLATFORM=offscreen $$b; done
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,143 @@
+#include "typewriter/model/sheet.h"
+
+#include <QMap>
+#include <cmath>
+#include <stdexcept>
+
+namespace qf {
+
+QString ribbonKey(Ribbon ribbon) {
+    switch (ribbon) {
+    case Ribbon::Red: return QStringLiteral("red");
+    case Ribbon::Correction: return QStringLiteral("correction");
+    case Ribbon::Black: break;
+    }
+    return QStringLiteral("black");
+}
+
+Ribbon ribbonFromKey(const QString &key) {
+    if (key == u"red") return Ribbon::Red;
+    if (key == u"correction") return Ribbon::Correction;
+    return Ribbon::Black;
+}
+
+Sheet::Sheet(int cols, int rows) : cols_(cols), rows_(rows) {}
+
+QList<Strike> &Sheet::cellAt(double row, int col) {
+    const CellKey key{row, col};
+    auto found = index_.constFind(key);
+    if (found != index_.constEnd()) return cells_[*found].strikes;
+    index_.insert(key, cells_.size());
+    cells_.append(SheetCell{row, col, {}});
+    return cells_.last().strikes;
+}
+
+void Sheet::imprint(double row, int col, const Strike &strike) {
+    if (!(row >= 0 && row < rows_) || col < 0 || col >= cols_) return;
+    cellAt(row, col).append(strike);
+}
+
+QList<Strike> Sheet::get(double row, int col) const {
+    auto found = index_.constFind(CellKey{row, col});
+    return found == index_.constEnd() ? QList<Strike>{} : cells_[*found].strikes;
+}
+
+Json strikeToJson(const Strike &s) {
+    return Json{{"char", s.ch.toStdString()}, {"weight", s.weight}, {"dx", s.dx},           {"dy", s.dy},
+                {"rot", s.rot},               {"opacity", s.opacity}, {"color", ribbonKey(s.color).toStdString()}};
+}
+
+namespace {
+
+double numberOr(const Json &object, const char *key, double fallback) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+} // namespace
+
+Strike strikeFromJson(const Json &value) {
+    if (!value.is_object()) throw std::invalid_argument("a strike is not an object");
+    Strike s;
+    s.ch = textOf(value.value("char", Json()));
+    s.weight = numberOr(value, "weight", 0);
+    s.dx = numberOr(value, "dx", 0);
+    s.dy = numberOr(value, "dy", 0);
+    s.rot = numberOr(value, "rot", 0);
+    s.opacity = numberOr(value, "opacity", 1);
+    s.color = ribbonFromKey(textOf(value.value("color", Json())));
+    return s;
+}
+
+Json Sheet::toJSON() const {
+    Json cells = Json::array();
+    for (const auto &cell : cells_) {
+        Json strikes = Json::array();
+        for (const auto &strike : cell.strikes) strikes.push_back(strikeToJson(strike));
+        cells.push_back(Json{{"row", cell.row}, {"col", cell.col}, {"strikes", std::move(strikes)}});
+    }
+    return Json{{"cols", cols_}, {"rows", rows_}, {"cells", std::move(cells)}};
+}
+
+Sheet Sheet::fromJSON(const Json &value) {
+    if (!value.is_object() || !value.contains("cols") || !value["cols"].is_number() || !value.contains("rows") ||
+        !value["rows"].is_number())
+        throw std::invalid_argument("a sheet needs whole-number \"cols\" and \"rows\"");
+    Sheet sheet(value["cols"].get<int>(), value["rows"].get<int>());
+    const Json &cells = value.contains("cells") ? value["cells"] : Json::array();
+    if (!cells.is_array()) throw std::invalid_argument("a sheet's \"cells\" is not a list");
+    for (const auto &entry : cells) {
+        if (!entry.is_object() || !entry.contains("row") || !entry.contains("col") || !entry["row"].is_number() ||
+            !entry["col"].is_number())
+            throw std::invalid_argument("a sheet cell needs a \"row\" and a \"col\"");
+        QList<Strike> strikes;
+        if (entry.contains("strikes") && entry["strikes"].is_array())
+            for (const auto &strike : entry["strikes"]) strikes.append(strikeFromJson(strike));
+        sheet.cellAt(entry["row"].get<double>(), entry["col"].get<int>()) = std::move(strikes);
+    }
+    return sheet;
+}
+
+namespace {
+
+bool isTrailingSpace(char16_t c) {
+    switch (c) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0: case 0x1680:
+    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+} // namespace
+
+QString sheetText(const Sheet &sheet) {
+    // One line per whole row, plus one for any row between lines that holds a readable strike.
+    QMap<double, QString> lines;
+    for (int row = 0; row < sheet.rows(); ++row) lines.insert(row, QString());
+    for (const auto &cell : sheet.entries()) {
+        if (!(cell.row >= 0 && cell.row < sheet.rows()) || cell.col < 0 || cell.col >= sheet.cols()) continue;
+        if (cell.strikes.isEmpty()) continue;
+        const Strike &last = cell.strikes.last();
+        if (last.color == Ribbon::Correction || last.ch.isEmpty()) continue;
+        QString &line = lines[cell.row];
+        if (line.size() < sheet.cols()) line = line.leftJustified(sheet.cols(), u' ');
+        line[cell.col] = last.ch.at(0);
+    }
+
+    QString text;
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+        QString &line = it.value();
+        qsizetype end = line.size();
+        while (end > 0 && isTrailingSpace(line.at(end - 1).unicode())) --end;
+        line.truncate(end);
+        if (it.key() != std::floor(it.key()) && line.isEmpty()) continue;
+        if (it != lines.begin()) text += u'\n';
+        text += line;
+    }
+    while (text.endsWith(u'\n')) text.chop(1);
+    return text;
+}
+
+} // namespace qf

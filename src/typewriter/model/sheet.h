@@ -1,0 +1,87 @@
+#pragma once
+
+#include "shell/platform/json.h"
+#include "typewriter/model/page_geometry.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace qf {
+
+// What made a strike: one of the two ribbon halves or the correction tape.
+enum class Ribbon { Black, Red, Correction };
+
+QString ribbonKey(Ribbon ribbon);
+Ribbon ribbonFromKey(const QString &key); // unknown keys read as black
+
+struct Strike {
+    QString ch; // the stored "char": one 16-bit code unit
+    double weight = 0;
+    double dx = 0;
+    double dy = 0;
+    double rot = 0;
+    double opacity = 1;
+    Ribbon color = Ribbon::Black;
+
+    bool operator==(const Strike &) const = default;
+};
+
+struct SheetCell {
+    double row = 0; // whole, or a multiple of 0.25 between lines
+    int col = 0;
+    QList<Strike> strikes; // oldest first
+
+    bool operator==(const SheetCell &) const = default;
+};
+
+// One typed page: a fixed grid whose cells keep every strike made into them, in the order in which each
+// cell was first struck (the drawing order). A plain value: copies are independent.
+class Sheet {
+public:
+    explicit Sheet(int cols = pageCols, int rows = nominalRows);
+
+    int cols() const { return cols_; }
+    int rows() const { return rows_; }
+
+    // Positions outside the grid are ignored.
+    void imprint(double row, int col, const Strike &strike);
+    QList<Strike> get(double row, int col) const;
+    const QList<SheetCell> &entries() const { return cells_; }
+    Sheet clone() const { return *this; }
+    bool isBlank() const { return cells_.isEmpty(); }
+
+    Json toJSON() const;
+    // Takes the stored cells as they stand: no bounds test; a later entry for a cell replaces an earlier one.
+    // Throws std::invalid_argument when the value is not a sheet.
+    static Sheet fromJSON(const Json &value);
+
+    bool operator==(const Sheet &other) const {
+        return cols_ == other.cols_ && rows_ == other.rows_ && cells_ == other.cells_;
+    }
+
+private:
+    struct CellKey {
+        double row;
+        int col;
+        bool operator==(const CellKey &) const = default;
+    };
+    friend size_t qHash(const CellKey &key, size_t seed) { return qHashMulti(seed, key.row, key.col); }
+
+    QList<Strike> &cellAt(double row, int col);
+
+    int cols_;
+    int rows_;
+    QList<SheetCell> cells_;
+    QHash<CellKey, qsizetype> index_;
+};
+
+Json strikeToJson(const Strike &strike);
+Strike strikeFromJson(const Json &value);
+
+// The one plain-text form of a sheet: the last strike of every cell, corrections read as blanks,
+// lines trimmed at the end, trailing empty lines dropped. Rows between lines form lines of their own,
+// in row order, so nothing typed at spacing 1½ is lost from the text.
+QString sheetText(const Sheet &sheet);
+
+} // namespace qf
