@@ -10,11 +10,11 @@
 namespace qf {
 
 // Stored values of `DeskItem::kind`; every kind other than a paper takes a sticker's size.
-inline constexpr auto kindPaper = u"paper";
-inline constexpr auto kindSticker = u"sticker";
+inline constexpr QLatin1String kindPaper("paper");
+inline constexpr QLatin1String kindSticker("sticker");
 
-inline constexpr auto paperColor = u"#e8dcc4";
-inline constexpr auto defaultStickerColor = u"#f5e6a8";
+inline constexpr QLatin1String paperColor("#e8dcc4");
+inline constexpr QLatin1String defaultStickerColor("#f5e6a8");
 
 // A sheet (or a stack of sheets) or a note card lying on a book's desk.
 struct DeskItem {

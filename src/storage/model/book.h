@@ -1,6 +1,9 @@
 #pragma once
 
+#include "storage/model/fresh.h"
+
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -8,9 +11,9 @@
 namespace qf {
 
 // Stored values of `Book::status`; any other stored text is kept and reads as a book in progress.
-inline constexpr auto statusBook = u"book";
-inline constexpr auto statusSpark = u"spark";
-inline constexpr auto statusShelved = u"shelved";
+inline constexpr QLatin1String statusBook("book");
+inline constexpr QLatin1String statusSpark("spark");
+inline constexpr QLatin1String statusShelved("shelved");
 
 // The first idea of a book.
 struct Spark {
@@ -54,5 +57,22 @@ struct JournalEntry {
     qint64 createdAt = 0;
     QString text;
 };
+
+// How many characters of the text a book's preview shows.
+inline constexpr int previewLength = 180;
+
+// A new book in progress: the title trimmed, an empty spark, promise and preview, the last place
+// at row 6, column 10 of no chapter, and the same `now` for every time.
+Book newBook(const QString &folderName, const QString &title, qint64 now = nowMs(),
+             const IdSource &newId = randomId);
+
+// The status as the writer reads it: "on the shelf", "spark" or "in progress".
+QString statusLabel(const QString &status);
+
+// Updates the book's figures after its sheets changed. `sheetTexts` are the texts of the placed
+// sheets that exist, unsorted first and then chapter by chapter, each sheet once. A spark becomes a
+// book once it has a title or a sheet; a shelved book stays shelved.
+void refreshPreview(Book &book, const QStringList &sheetTexts, const QString &sparkText,
+                    qint64 now = nowMs());
 
 } // namespace qf

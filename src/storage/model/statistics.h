@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/model/book.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -25,5 +27,12 @@ struct BookStatistics {
     std::optional<qint64> firstPublishedAt;
     QString statusLabel;
 };
+
+// The figures of a book; `lastSessionAt` and `pageCount` come from the library entry and the placement.
+BookStatistics bookStatistics(const Book &book, qint64 lastSessionAt, int pageCount);
+
+// The number in US English form: "1,234,567.89", exactly `decimals` digits after the point, rounded
+// half away from zero on the number as written in its shortest form.
+QString formatNumber(double value, int decimals = 0);
 
 } // namespace qf
