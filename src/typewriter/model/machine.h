@@ -1,0 +1,116 @@
+#pragma once
+
+#include "shell/platform/json.h"
+#include "typewriter/model/machine_event.h"
+#include "typewriter/model/sheet.h"
+
+#include <QList>
+#include <optional>
+
+namespace qf {
+
+struct MachineSettings;
+
+// The stored part of the machine's state, kept with every sheet record.
+struct MachineSnapshot {
+    double row = 6;
+    int col = 10;
+    double leftMargin = 10;
+    double rightMargin = 75;
+    double lineSpacing = 1;
+    bool shiftLocked = false;
+    bool marginReleased = false;
+    bool hasPaper = true;
+    double paperFeed = 6;
+    Ribbon ribbonColor = Ribbon::Black;
+    double ribbonWear = 0;
+    double machineSeed = 1947;
+    Sheet sheet; // stored in its JSON form
+
+    // The stored form: every field in the order above, the sheet as its JSON.
+    Json toJSON() const;
+    // Fields that are missing or of the wrong kind keep their initial values; nullopt when the value is
+    // not an object or holds no readable sheet.
+    static std::optional<MachineSnapshot> fromJSON(const Json &value);
+};
+
+struct EjectedSheet {
+    Sheet sheet;
+    MachineEvents events;
+};
+
+// Force of a strike from the typing rhythm: fast typing strikes lighter, an unhurried strike heaviest.
+double strikeWeight(qint64 now, qint64 last);
+
+// A manual typewriter: carriage, platen, margin stops with release, bell, ribbon and the sheet it holds.
+// Every operation changes the state and reports what happened; the machine never calls out.
+//
+// The sheet in the machine is laid on the page shown on screen (`setPageRows`). A sheet taller than that
+// page keeps its lower lines aside, out of reach of the type, and gets them back in `wholeSheet`,
+// `snapshot` and `ejectPaper`, or on the page when it grows again: nothing typed below is ever lost.
+class Machine {
+public:
+
+    MachineEvents strike(const QString &character, qint64 now);
+    MachineEvents space();
+    MachineEvents backspace();
+    MachineEvents carriageReturn();
+    MachineEvents platen(int direction, bool half);
+    MachineEvents insertPaper();
+    std::optional<EjectedSheet> ejectPaper();
+    MachineEvents releaseMargin();
+    void setPageRows(int rows);
+
+    MachineSnapshot snapshot() const;
+    void restore(const MachineSnapshot &snapshot);
+
+    bool pastBottom() const;
+    bool isLoose() const;
+    bool canAdvance() const;
+
+    // The page under the type: what the paper view draws and where strikes land.
+    const Sheet &sheet() const { return state_.sheet; }
+    // The page together with any lines kept aside below it, at the size of the sheet as it came in.
+    Sheet wholeSheet() const;
+
+    double row() const { return state_.row; }
+    int col() const { return state_.col; }
+    double leftMargin() const { return state_.leftMargin; }
+    double rightMargin() const { return state_.rightMargin; }
+    double lineSpacing() const { return state_.lineSpacing; }
+    bool shiftLocked() const { return state_.shiftLocked; }
+    bool marginReleased() const { return state_.marginReleased; }
+    bool hasPaper() const { return state_.hasPaper; }
+    double paperFeed() const { return state_.paperFeed; }
+    Ribbon ribbonColor() const { return state_.ribbonColor; }
+    double ribbonWear() const { return state_.ribbonWear; }
+    double machineSeed() const { return state_.machineSeed; }
+    int pageRows() const { return pageRows_; }
+
+    void setLineSpacing(double spacing) { state_.lineSpacing = spacing; }
+    void setRibbonColor(Ribbon ribbon) { state_.ribbonColor = ribbon; }
+    void setMachineSeed(double seed) { state_.machineSeed = seed; }
+    void setLeftMargin(double column) { state_.leftMargin = column; }
+    void setRightMargin(double column) { state_.rightMargin = column; }
+
+private:
+    double endOfPageDrift() const;
+    MachineEvents stepRight(MachineEvents events);
+    void loadBlankSheet();
+    int leftMarginColumn() const;
+
+    MachineSnapshot state_; // the stored fields; its sheet is the page under the type
+    int pageRows_ = nominalRows;
+    bool bellRungThisLine_ = false;
+    qint64 lastStrikeAt_ = 0;
+
+    // Cells that do not fit the page, and the size of the sheet as it came in.
+    QList<SheetCell> offPage_;
+    int wholeCols_ = pageCols;
+    int wholeRows_ = nominalRows;
+};
+
+// The settings' seed and margins win over those stored with a sheet.
+void applySettingsToMachine(Machine &machine, const MachineSettings &settings);
+
+} // namespace qf
