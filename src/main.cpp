@@ -1,3 +1,5 @@
+#include "shell/app_icon.h"
+#include "shell/builtin_fonts.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
@@ -14,11 +16,14 @@ namespace {
     std::_Exit(101);
 }
 
-// Qt reports a missing display or platform plugin as a fatal message and then aborts; during start-up
-// that message becomes the one line on stderr instead.
+// Qt reports a missing display or platform plugin as warnings and then a fatal message that aborts.
+// During start-up the fatal message becomes the one line on stderr; the warnings before it are held
+// back and only printed once the window stands.
+QStringList heldMessages;
+
 void startUpMessages(QtMsgType type, const QMessageLogContext &, const QString &message) {
     if (type == QtFatalMsg) failStart(message.section(u'\n', 0, 0));
-    std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    heldMessages << message;
 }
 
 } // namespace
@@ -29,11 +34,14 @@ int main(int argc, char **argv) {
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("quirefold"));
         QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+        QApplication::setWindowIcon(qf::appIcon());
+        qf::registerBuiltinFonts();
 
         qf::MainWindow window;
         window.show();
         if (!window.isVisible()) failStart(QStringLiteral("the main window could not be shown"));
         qInstallMessageHandler(previous);
+        for (const QString &message : std::as_const(heldMessages)) std::fprintf(stderr, "%s\n", qUtf8Printable(message));
         return app.exec();
     } catch (const std::exception &error) {
         failStart(QString::fromUtf8(error.what()));

@@ -1,11 +1,14 @@
 #include "shell/main_window.h"
 
+#include "shell/app_icon.h"
+
 #include <QWidget>
 
 namespace qf {
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("quirefold"));
+    setWindowIcon(appIcon());
     setMinimumSize(minimumInnerSize);
     resize(startSize);
     auto *desk = new QWidget(this);
