@@ -13,7 +13,7 @@ namespace qf {
 inline constexpr QLatin1String kindPaper("paper");
 inline constexpr QLatin1String kindSticker("sticker");
 
-inline constexpr QLatin1String paperColor("#e8dcc4");
+inline constexpr QLatin1String deskPaperColor("#e8dcc4");
 inline constexpr QLatin1String defaultStickerColor("#f5e6a8");
 
 // A sheet (or a stack of sheets) or a note card lying on a book's desk.

@@ -44,7 +44,7 @@ DeskItem newSticker(const QPointF &at, const QString &color, qint64 now, const I
 
 DeskItem newPaper(const QPointF &at, const QString &sheetId, qint64 now, const IdSource &newId) {
     DeskItem paper = newItem(kindPaper, at, now, newId);
-    paper.color = paperColor;
+    paper.color = deskPaperColor;
     paper.sheetId = sheetId;
     return paper;
 }
