@@ -1,0 +1,47 @@
+#pragma once
+
+#include "shell/platform/workspace_commands.h"
+#include "storage/storage_worker.h"
+
+#include <QList>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace qf {
+
+// Every file of the workspace is read and written through this, on paths relative to the workspace
+// root with "/" between names. Each operation is a workspace command run on the storage worker, so
+// all of them, writes and renames included, run one at a time in the order in which they were asked
+// for; a failure of one does not stop the next. Failures are thrown as StorageError with the host's
+// text. Operations start when called, whether or not their task is awaited.
+class FileAccess {
+public:
+    FileAccess(QString root, StorageWorker &worker);
+
+    const QString &root() const { return root_; }
+
+    QCoro::Task<QString> read(const QString &path);
+    // Afterwards the file holds exactly the text; missing folders are made; never left half written.
+    QCoro::Task<void> write(const QString &path, const QString &text);
+    QCoro::Task<QList<ListEntry>> list(const QString &path); // sorted by name
+    QCoro::Task<bool> exists(const QString &path);
+    QCoro::Task<void> mkdir(const QString &path);
+    QCoro::Task<void> remove(const QString &path); // a folder with everything in it
+    QCoro::Task<void> rename(const QString &from, const QString &to);
+    QCoro::Task<void> append(const QString &path, const QString &text);
+
+    // The file's text (none when it does not exist) is handed to `change` and its answer written back,
+    // in one job of the worker: no other operation comes in between, so updates of a shared file such
+    // as the checksum index never lose one another's entries. `change` runs on the worker thread.
+    using Change = std::function<HostResult<QString>(const std::optional<QString> &current)>;
+    QCoro::Task<void> update(const QString &path, Change change);
+
+private:
+    QString root_;
+    StorageWorker &worker_;
+};
+
+} // namespace qf

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+namespace qf {
+
+// A storage failure as the writer is told it. The host's failures arrive as plain message texts
+// ("path escapes workspace", "No space left on device (os error 28)") and are thrown as this type.
+class StorageError : public std::exception {
+public:
+    explicit StorageError(QString message);
+
+    const QString &message() const { return message_; }
+    const char *what() const noexcept override { return what_.constData(); }
+
+private:
+    QString message_;
+    QByteArray what_;
+};
+
+// The storage's own failure: the path concerned (relative to the workspace root, a folder name, or
+// empty), the underlying cause kept for the report, and whether choosing the workspace folder again
+// would help, so the error screen can offer it.
+class PersistError : public StorageError {
+public:
+    PersistError(QString path, QString message, QString cause = {}, bool needsFolder = false);
+
+    const QString &path() const { return path_; }
+    const QString &cause() const { return cause_; } // empty when there is none
+    bool needsFolder() const { return needsFolder_; }
+
+private:
+    QString path_;
+    QString cause_;
+    bool needsFolder_;
+};
+
+} // namespace qf
