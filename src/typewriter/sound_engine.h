@@ -1,0 +1,81 @@
+#pragma once
+
+#include "typewriter/model/mixer.h"
+#include "typewriter/sound_engine_samples.h"
+#include "typewriter/typing_targets.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QRandomGenerator>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+namespace qf {
+
+class AudioOutput;
+
+// The machine's voice: short recordings played as voices through one master level, each play varied a little in
+// level and pitch so that no two strikes sound alike. Every play returns at once; the mix happens on the audio
+// thread.
+class SoundEngine final : public SoundTarget {
+public:
+    static constexpr double defaultVolume = 0.62;
+
+    // Silent until init().
+    SoundEngine();
+    // Plays straight into mixer() without any audio output, from the given recordings and random seed, so that the
+    // sound can be rendered offline.
+    SoundEngine(SampleBank samples, quint32 seed);
+    ~SoundEngine() override;
+
+    // Loads the built-in recordings and opens the audio output on the device. Without a usable device every play
+    // stays silent.
+    void init(const QAudioDevice &device = QMediaDevices::defaultAudioOutput());
+
+    // The master level, linear from 0 to 1. Ignored before init().
+    void setMasterVolume(double volume);
+    // The sound switch: while off the master is 0, whatever volume is set meanwhile.
+    void setSoundOn(bool on);
+    bool isSoundOn() const { return m_soundOn; }
+
+    // Resumes a suspended output. Called before every play, and by the screen on user interaction.
+    void ensureRunning();
+
+    // One of the five key recordings, hardly ever the one played last.
+    QString pickKeySample();
+
+    Mixer &mixer() { return m_mixer; }
+
+    void playStrike(const QString &character) override;
+    void playSpace() override;
+    void playBackspace() override;
+    void playReturn() override;
+    void playBell() override;
+    void playLocked() override;
+    void playPlaten(int direction, bool half) override;
+    void playShift(bool down) override;
+    void playEject() override;
+    void playNoPaper() override;
+
+private:
+    std::optional<Voice> voice(const QString &name, double level, std::optional<double> rate = {},
+        double delaySeconds = 0, std::optional<double> lowPassHz = {});
+    void play(std::initializer_list<std::optional<Voice>> voices);
+    bool isHeard() const;
+    void applyMaster();
+    double uniform(double from, double to);
+
+    Mixer m_mixer;
+    std::unique_ptr<AudioOutput> m_output; // after the mixer: stops pulling before the mixer goes
+    SampleBank m_samples;
+    QRandomGenerator m_random;
+    QString m_lastKeySample;
+    bool m_initialised = false;
+    bool m_rendersOffline = false;
+    bool m_soundOn = true;
+    double m_volume = defaultVolume;
+};
+
+} // namespace qf
