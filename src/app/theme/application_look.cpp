@@ -1,0 +1,18 @@
+#include "app/theme/application_look.h"
+
+#include "app/theme/desk_surface.h"
+#include "app/theme/faces.h"
+#include "app/theme/metrics.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace qf::theme {
+
+void applyApplicationLook(QApplication &application) {
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"))) application.setStyle(fusion);
+    application.setPalette(deskPalette());
+    application.setFont(faceFont(Face::Interface, remPx));
+}
+
+} // namespace qf::theme
