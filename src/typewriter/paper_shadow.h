@@ -28,7 +28,5 @@ private:
     QPointF m_topLeft; // of the image, relative to the shape's origin
 };
 
-// Box blur in three passes each way, close to a Gaussian of deviation `sigma`; alpha only.
-void blurAlpha(QImage &alpha8, double sigma);
 
 } // namespace qf

@@ -74,7 +74,7 @@ void PlatenKnob::setKnobSize(double size) {
     const QSizeF frame(170 * s, 232 * s);
     setFixedSize((frame + QSizeF(m_margins.left() + m_margins.right(), m_margins.top() + m_margins.bottom()))
                      .toSize() + QSize(1, 1));
-    m_body = QImage();
+    m_body = m_grip = QImage();
     update();
 }
 
@@ -251,6 +251,21 @@ void PlatenKnob::ensureFrames() {
     paintKnobBody(p, m_options.stub);
 }
 
+const QImage &PlatenKnob::gripAt(double angle) {
+    const double dpr = devicePixelRatioF();
+    if (!m_grip.isNull() && m_gripAngle == angle && m_grip.devicePixelRatio() == dpr) return m_grip;
+    const QRectF grip = gripRect();
+    m_grip = QImage((grip.size() * dpr).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    m_grip.setDevicePixelRatio(dpr);
+    m_grip.fill(Qt::transparent);
+    QPainter p(&m_grip);
+    p.scale(scale(), scale());
+    p.translate(-knobGrip.left(), -knobGrip.top());
+    paintKnobGrip(p, angle, m_options.marker);
+    m_gripAngle = angle;
+    return m_grip;
+}
+
 void PlatenKnob::paintEvent(QPaintEvent *) {
     ensureFrames();
     const qint64 now = m_clock();
@@ -258,12 +273,7 @@ void PlatenKnob::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawImage(QPointF(), m_body);
 
-    painter.save();
-    painter.translate(frameRect().left(), axisY());
-    painter.scale(scale(), scale());
-    paintKnobGrip(painter, m_turn.valueAt(now), m_options.marker);
-    painter.restore();
-
+    painter.drawImage(gripRect().topLeft(), gripAt(m_turn.valueAt(now)));
     paintArrows(painter, now);
     paintTip(painter, now);
     if (hasFocus()) {

@@ -77,6 +77,7 @@ private:
     void fadeTo(Motion &fade, double value);
     void updateCursor(QPointF pos);
     void ensureFrames();
+    const QImage &gripAt(double angle); // the grip drawn at an angle, kept while the knob rests
     void paintArrows(QPainter &painter, qint64 now);
     void paintTip(QPainter &painter, qint64 now);
 
@@ -89,6 +90,8 @@ private:
     qint64 m_lastWheelStep = -1;
     QTimer m_frames;
     QImage m_body; // shadows and the parts that never move, at the current size
+    QImage m_grip;
+    double m_gripAngle = 0;
     QMarginsF m_margins;
 };
 

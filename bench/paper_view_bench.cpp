@@ -1,0 +1,96 @@
+// Cost of one key on the typewriter: the machine, the typing loop and the paper view's synchronous
+// repaint at 1280 x 800, over a whole 43-line sheet. Reports the median and 90th percentile per key, in
+// wall time and in the thread's processor time (steadier on a busy machine).
+#include "shell/builtin_fonts.h"
+#include "typewriter/model/machine.h"
+#include "typewriter/paper_view.h"
+#include "typewriter/sound_engine.h"
+#include "typewriter/typing_loop.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+using namespace qf;
+
+const QString prose = QStringLiteral("The rain had not stopped for three days; the machine stood waiting. ");
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    return values[size_t(p * double(values.size() - 1))];
+}
+
+void keyToPaint(benchmark::State &state) {
+    qint64 now = 1000;
+    PaperView view;
+    view.setClock([&now] { return now; });
+    view.resize(1280, 800);
+    view.show();
+    for (int i = 0; i < 100 && !(view.windowHandle() && view.windowHandle()->isExposed()); ++i)
+        QApplication::processEvents();
+    if (!view.windowHandle() || !view.windowHandle()->isExposed()) {
+        state.SkipWithError("the view was never shown");
+        return;
+    }
+    Machine machine;
+    SoundEngine sound; // silent: never initialised
+    TypingLoop loop(machine, view, sound);
+    loop.setScreenShown(true);
+    view.measure();
+    loop.relayout();
+
+    std::vector<double> wallMs, cpuMs;
+    QElapsedTimer timer;
+    const auto timed = [&](auto &&press) {
+        now += 45; // faster than a carriage step, so motions are taken over mid-way
+        const double cpuStart = threadCpuMs();
+        timer.start();
+        press();
+        view.repaint();
+        wallMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpuMs.push_back(threadCpuMs() - cpuStart);
+    };
+    for (auto _ : state) {
+        loop.routeEvents(machine.insertPaper());
+        view.repaint();
+        for (int line = 0; line < view.pageRows(); ++line) {
+            for (int i = 0; i < 64; ++i) {
+                const QString ch = prose.mid((line * 7 + i) % prose.size(), 1);
+                timed([&] { loop.typeCharacter(ch, now); });
+            }
+            if (line + 1 < view.pageRows()) timed([&] { loop.pressEnter(); });
+        }
+    }
+    state.counters["keys"] = double(wallMs.size());
+    state.counters["median_ms"] = percentile(wallMs, 0.5);
+    state.counters["p90_ms"] = percentile(wallMs, 0.9);
+    state.counters["median_cpu_ms"] = percentile(cpuMs, 0.5);
+    state.counters["p90_cpu_ms"] = percentile(cpuMs, 0.9);
+}
+
+BENCHMARK(keyToPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerBuiltinFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "typewriter/model/sheet.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPointF>
+
+class QPainter;
+
+namespace qf {
+
+// How one strike looks on the on-screen paper.
+struct Glyph {
+    QString text;
+    QFont font;
+    QPointF baseline;   // start of the text, inside the paper, before the strike's shift and tilt
+    QPointF centre;     // of the glyph's box: the tilt turns about it
+    QPointF shift;      // the strike's (dx, dy)
+    double rotation = 0; // degrees
+    QColor ink;
+    bool correction = false; // paper-coloured, with a glow of paper colour instead of an ink shadow
+    double opacity = 1;
+};
+
+// The on-screen ink: 0.9 to 1 for the strike's 0.28 to 1, so even a worn ribbon reads.
+double screenOpacity(double strikeOpacity);
+
+// Sets glyphs in the paper font of one typeface, with fonts and metrics kept per face.
+class GlyphSetter {
+public:
+    explicit GlyphSetter(double cellWidth = 11.6, double lineHeight = 31);
+
+    void setTypeface(const QString &typefaceKey);
+    void setCell(double cellWidth, double lineHeight);
+
+    Glyph make(double row, int col, const Strike &strike) const;
+
+private:
+    struct Face {
+        QFont font;
+        double ascent = 0;
+        double descent = 0;
+    };
+    const Face &faceFor(QChar ch) const;
+
+    QString m_typeface = QStringLiteral("courier-times");
+    double m_cellWidth;
+    double m_lineHeight;
+    mutable QHash<QString, Face> m_faces; // by family list
+};
+
+// Draws a glyph; `loose` gives the sheet's slightly faded look near the bottom of the page.
+void paintGlyph(QPainter &painter, const Glyph &glyph, bool loose);
+
+// The colour as the paper shows it while it is loose (saturation 0.95).
+QColor looseTone(const QColor &color);
+
+inline const QColor paperColor{0xf2, 0xea, 0xd8};
+
+} // namespace qf

@@ -1,0 +1,213 @@
+#include "typewriter/paper_view.h"
+
+#include "shell/builtin_fonts.h"
+#include "typewriter/model/machine.h"
+#include "typewriter/sound_engine.h"
+#include "typewriter/typing_loop.h"
+
+#include <QApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace qf;
+
+namespace {
+
+// The glyphs are set in the program's own fonts, as on any machine.
+class BuiltinFonts : public ::testing::Environment {
+    void SetUp() override { registerBuiltinFonts(); }
+};
+const auto *const fonts = ::testing::AddGlobalTestEnvironment(new BuiltinFonts);
+
+class PaperViewTest : public ::testing::Test {
+protected:
+    PaperViewTest() : loop(machine, view, sound) {
+        view.setClock([this] { return now; });
+        view.resize(1280, 800);
+        loop.setScreenShown(true);
+        view.measure();
+        loop.relayout();
+        loop.routeEvents(machine.insertPaper());
+    }
+
+    void type(const QString &text, qint64 msPerKey = 200) {
+        for (const QChar ch : text) {
+            now += msPerKey;
+            if (ch == '\n')
+                loop.pressEnter();
+            else
+                loop.typeCharacter(QString(ch), now);
+        }
+    }
+    void moveTo(int col) {
+        while (machine.col() < col) loop.typeCharacter(" ", now);
+    }
+    // Where the machine's state puts the paper's top-left corner.
+    QPointF restingPlace() const {
+        return view.printPoint() +
+               QPointF(-machine.col() * view.charWidth(), -machine.row() * view.lineHeight() - 20);
+    }
+    QImage picture() {
+        now += 5000;
+        return view.grab().toImage();
+    }
+
+    qint64 now = 1000;
+    PaperView view;
+    Machine machine;
+    SoundEngine sound; // silent: never initialised
+    TypingLoop loop;
+};
+
+} // namespace
+
+TEST_F(PaperViewTest, MeasuresTheCellAndPublishesIt) {
+    double published = 0;
+    QObject::connect(&view, &PaperView::cellSizePublished, [&](double cw, double) { published = cw; });
+    view.measure();
+    EXPECT_DOUBLE_EQ(published, 11.6);
+    EXPECT_EQ(view.pageRows(), 43);
+    EXPECT_EQ(machine.sheet().rows(), 43);
+}
+
+TEST_F(PaperViewTest, BellCalloutCountsDownToTheStopAndHidesPastIt) {
+    const struct {
+        int col;
+        QString text;
+    } counting[] = {{67, ""}, {68, "ding · 7 to margin"}, {74, "ding · 1 to margin"},
+                    {75, "stop"}};
+    for (const auto &c : counting) {
+        moveTo(c.col);
+        view.layoutChrome(machine);
+        EXPECT_EQ(view.chrome().callout, c.text) << c.col;
+    }
+    EXPECT_TRUE(view.chrome().stopHit);
+    EXPECT_TRUE(view.chrome().holderHit);
+
+    loop.releaseMargin();
+    for (int col = 76; col <= 80; ++col) {
+        moveTo(col);
+        EXPECT_EQ(view.chrome().callout, "") << col;
+        EXPECT_TRUE(view.chrome().marginReleased);
+        EXPECT_FALSE(view.chrome().holderHit);
+    }
+}
+
+TEST_F(PaperViewTest, WithoutPaperNothingShowsAHitOrLight) {
+    moveTo(75);
+    ASSERT_TRUE(view.chrome().stopHit);
+    const QPointF belowPlaten = view.printPoint() + QPointF(30, 120);
+    EXPECT_GT(qRed(picture().pixel(belowPlaten.toPoint())), 150); // paper
+
+    loop.routeEvents(machine.ejectPaper()->events);
+    EXPECT_FALSE(view.paperShown());
+    EXPECT_FALSE(view.chrome().zoneLit);
+    EXPECT_FALSE(view.chrome().stopHit);
+    EXPECT_FALSE(view.chrome().holderHit);
+    EXPECT_EQ(view.chrome().callout, "");
+    EXPECT_LT(qRed(picture().pixel(belowPlaten.toPoint())), 90); // the desk shows through
+}
+
+TEST(PaperGlyph, ScreenInkKeepsEveryStrikeReadable) {
+    const struct {
+        double opacity, shown;
+    } cases[] = {{0.28, 0.9}, {0.64, 0.95}, {1, 1}, {0.1, 0.9}};
+    GlyphSetter setter;
+    for (const auto &c : cases) {
+        Strike strike;
+        strike.ch = "a";
+        strike.opacity = c.opacity;
+        EXPECT_NEAR(setter.make(0, 0, strike).opacity, c.shown, 1e-12) << c.opacity;
+    }
+}
+
+TEST(PaperGlyph, HeavyStrikesAndRibbonsHaveTheirInk) {
+    const struct {
+        double weight;
+        Ribbon ribbon;
+        QColor ink;
+    } cases[] = {{1, Ribbon::Black, QColor(0x26, 0x22, 0x1e)},
+                 {0.78, Ribbon::Black, QColor(0x3a, 0x32, 0x28)},
+                 {0.42, Ribbon::Red, QColor(0x8b, 0x1e, 0x1e)},
+                 {0.72, Ribbon::Correction, QColor(0xf2, 0xea, 0xd8)}};
+    GlyphSetter setter;
+    for (const auto &c : cases) {
+        Strike strike;
+        strike.ch = "a";
+        strike.weight = c.weight;
+        strike.color = c.ribbon;
+        EXPECT_EQ(setter.make(0, 0, strike).ink, c.ink) << c.weight;
+    }
+}
+
+TEST(PaperGlyph, SitsCentredInItsCellAndTurnsAboutItsMiddle) {
+    GlyphSetter setter(11.6, 31);
+    Strike strike;
+    strike.ch = "m";
+    strike.dx = 0.3;
+    strike.rot = 0.5;
+    const Glyph glyph = setter.make(2, 10, strike);
+    EXPECT_DOUBLE_EQ(glyph.centre.x(), 10 * 11.6 + 5.8);
+    EXPECT_DOUBLE_EQ(glyph.centre.y(), 2 * 31 + 1.45 * 15 / 2);
+    EXPECT_GT(glyph.baseline.x(), 10 * 11.6);
+    EXPECT_LT(glyph.baseline.x(), 10 * 11.6 + 5.8);
+    EXPECT_EQ(glyph.shift, QPointF(0.3, 0));
+}
+
+TEST_F(PaperViewTest, KeysFasterThanACarriageStepLeaveThePaperAtRest) {
+    type("The quick brown fox", 20);
+    EXPECT_NE(view.paperTopLeft(), restingPlace()); // still travelling
+    now += 10;
+    loop.turnPlaten(+1, false); // a feed taking over a step
+    now += 10;
+    type("\nju", 30);           // keys during a return
+    now += 1000;
+    EXPECT_EQ(view.paperTopLeft(), restingPlace());
+    EXPECT_EQ(view.carriageX(), restingPlace().x());
+}
+
+TEST_F(PaperViewTest, AReturnFeedsFirstThenSweepsToTheMargin) {
+    type("Some words");
+    now += 1000;
+    const QPointF before = view.paperTopLeft();
+    loop.pressEnter();
+    now += 140;
+    EXPECT_DOUBLE_EQ(view.paperTopLeft().x(), before.x()); // the feed leaves the carriage where it was
+    EXPECT_DOUBLE_EQ(view.paperTopLeft().y(), restingPlace().y());
+    now += 140;
+    EXPECT_GT(view.paperTopLeft().x(), before.x());
+    EXPECT_LT(view.paperTopLeft().x(), restingPlace().x());
+    now += 140;
+    EXPECT_EQ(view.paperTopLeft(), restingPlace());
+}
+
+TEST_F(PaperViewTest, ResizingKeepsThePrintPointAtHalfWidthAndFiftyFivePercentHeight) {
+    type("abc");
+    now += 1000;
+    view.resize(1000, 640);
+    EXPECT_EQ(view.printPoint(), QPointF(500, 352));
+    EXPECT_EQ(view.paperTopLeft(), restingPlace());
+}
+
+TEST_F(PaperViewTest, StrikesAddedOneByOneLookAsTheWholeSheetDrawnAgain) {
+    view.show();
+    picture(); // the sheet's picture exists before the strikes are added to it
+    type("Once upon a time\n");
+    machine.setRibbonColor(Ribbon::Red);
+    type("in red ");
+    machine.setRibbonColor(Ribbon::Correction);
+    loop.pressBackspace();
+    type("x");
+    const QImage added = picture();
+
+    view.rebuild(machine);
+    EXPECT_TRUE(added == picture());
+
+    MachineSnapshot unwritten = machine.snapshot();
+    unwritten.sheet = Sheet(pageCols, view.pageRows());
+    Machine blank;
+    blank.restore(unwritten);
+    blank.setPageRows(view.pageRows());
+    view.rebuild(blank);
+    EXPECT_FALSE(added == picture()); // the strikes do show
+}
