@@ -1,5 +1,6 @@
 #include "typewriter/platen_knob.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -195,6 +196,18 @@ void PlatenKnob::enterEvent(QEnterEvent *event) {
 
 void PlatenKnob::leaveEvent(QEvent *) { setHoverState(false, KnobHover::None); }
 
+void PlatenKnob::focusInEvent(QFocusEvent *event) {
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    QWidget::focusInEvent(event);
+}
+
+void PlatenKnob::focusOutEvent(QFocusEvent *event) {
+    m_keyboardFocus = false;
+    QWidget::focusOutEvent(event);
+}
+
 void PlatenKnob::setHoverState(bool hovered, KnobHover hot) {
     if (m_options.hover != KnobHover::None) {
         hovered = true;
@@ -276,7 +289,7 @@ void PlatenKnob::paintEvent(QPaintEvent *) {
     painter.drawImage(gripRect().topLeft(), gripAt(m_turn.valueAt(now)));
     paintArrows(painter, now);
     paintTip(painter, now);
-    if (hasFocus()) {
+    if (m_keyboardFocus) {
         QPen pen(focusColor, 1.5, Qt::DashLine);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);

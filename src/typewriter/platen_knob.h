@@ -57,6 +57,8 @@ protected:
     void keyPressEvent(QKeyEvent *) override;
     void enterEvent(QEnterEvent *) override;
     void leaveEvent(QEvent *) override;
+    void focusInEvent(QFocusEvent *) override;
+    void focusOutEvent(QFocusEvent *) override;
 
 private:
     struct Drag {
@@ -86,6 +88,7 @@ private:
     Motion m_turn;
     Motion m_upArrow, m_downArrow, m_tipFade;
     std::optional<Drag> m_drag;
+    bool m_keyboardFocus = false; // focus the writer moved here with the keyboard: outlined
     double m_wheelAccumulated = 0;
     qint64 m_lastWheelStep = -1;
     QTimer m_frames;

@@ -164,3 +164,14 @@ TEST_F(KnobTest, PressesOutsideTheGripAreLeftToTheScreen) {
     click(onCollar);
     EXPECT_TRUE(turns.empty());
 }
+
+TEST_F(KnobTest, IsOutlinedOnlyWhenTheKeyboardBroughtTheFocus) {
+    QApplication::setActiveWindow(&knob);
+    const QImage unfocused = knob.grab().toImage();
+    knob.setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(knob.hasFocus());
+    EXPECT_TRUE(knob.grab().toImage() == unfocused);
+    knob.clearFocus();
+    knob.setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(knob.grab().toImage() == unfocused);
+}
