@@ -51,8 +51,8 @@ double inkOpacity(Ribbon ribbon, double weight, double wear) {
     return std::max(0.28, (0.55 + weight * 0.45) * (1 - std::min(1.0, wear) * 0.7));
 }
 
-bool fitsPage(const SheetCell &cell, int rows) {
-    return cell.row >= 0 && cell.row < rows && cell.col >= 0 && cell.col < pageCols;
+bool fitsGrid(const SheetCell &cell, int cols, int rows) {
+    return cell.row >= 0 && cell.row < rows && cell.col >= 0 && cell.col < cols;
 }
 
 Json cellToJson(const SheetCell &cell) {
@@ -202,7 +202,7 @@ void Machine::setPageRows(int rows) {
     QList<SheetCell> aside;
     bool pageLinesSetAside = false;
     auto lay = [&](const SheetCell &cell, bool fromPage) {
-        if (fitsPage(cell, r)) {
+        if (fitsGrid(cell, pageCols, r)) {
             for (const Strike &strike : cell.strikes) page.imprint(cell.row, cell.col, strike);
         } else {
             aside.append(cell);
@@ -225,11 +225,21 @@ void Machine::setPageRows(int rows) {
 Sheet Machine::wholeSheet() const {
     const Sheet &page = state_.sheet;
     if (offPage_.isEmpty() && wholeCols_ <= page.cols() && wholeRows_ <= page.rows()) return page;
-    Json json = page.toJSON();
-    json["cols"] = std::max(wholeCols_, page.cols());
-    json["rows"] = std::max(wholeRows_, page.rows());
-    for (const SheetCell &cell : offPage_) json["cells"].push_back(cellToJson(cell));
-    return Sheet::fromJSON(json);
+
+    Sheet whole(std::max(wholeCols_, page.cols()), std::max(wholeRows_, page.rows()));
+    auto fitsWhole = [&](const SheetCell &cell) { return fitsGrid(cell, whole.cols(), whole.rows()); };
+    if (!std::all_of(offPage_.begin(), offPage_.end(), fitsWhole)) {
+        // Cells outside any grid come only from a damaged record; keep them as they were read.
+        Json json = page.toJSON();
+        json["cols"] = whole.cols();
+        json["rows"] = whole.rows();
+        for (const SheetCell &cell : offPage_) json["cells"].push_back(cellToJson(cell));
+        return Sheet::fromJSON(json);
+    }
+    for (const QList<SheetCell> *cells : {&page.entries(), &offPage_})
+        for (const SheetCell &cell : *cells)
+            for (const Strike &strike : cell.strikes) whole.imprint(cell.row, cell.col, strike);
+    return whole;
 }
 
 MachineSnapshot Machine::snapshot() const {

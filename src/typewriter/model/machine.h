@@ -50,18 +50,23 @@ double strikeWeight(qint64 now, qint64 last);
 // `snapshot` and `ejectPaper`, or on the page when it grows again: nothing typed below is ever lost.
 class Machine {
 public:
-
+    // `now` is the key's time stamp in ms, for the typing-rhythm weight.
     MachineEvents strike(const QString &character, qint64 now);
     MachineEvents space();
     MachineEvents backspace();
     MachineEvents carriageReturn();
     MachineEvents platen(int direction, bool half);
     MachineEvents insertPaper();
+    // Nothing when no paper is in; otherwise the whole sheet that left the machine.
     std::optional<EjectedSheet> ejectPaper();
     MachineEvents releaseMargin();
+    // Lays the sheet on a page of `rows` lines (at least 12).
     void setPageRows(int rows);
 
+    // The stored state with the whole sheet.
     MachineSnapshot snapshot() const;
+    // Takes every stored field and re-arms the bell; the page is not laid out again here, so callers
+    // follow with setPageRows.
     void restore(const MachineSnapshot &snapshot);
 
     bool pastBottom() const;

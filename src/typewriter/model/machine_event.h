@@ -28,8 +28,6 @@ struct MachineEvent {
     bool noPaper = false;
     bool half = false;
     int direction = 0; // +1 forward (down the sheet), -1 back
-
-    bool operator==(const MachineEvent &) const = default;
 };
 
 using MachineEvents = QList<MachineEvent>;

@@ -408,6 +408,18 @@ TEST_F(TallSheet, ASnapshotRestoredAgainStillHoldsEverything) {
     EXPECT_EQ(next.snapshot().sheet, first.sheet);
 }
 
+TEST(Machine, CellsOutsideTheGridOfADamagedRecordAreKept) {
+    Json stored = Sheet(82, 70).toJSON();
+    stored["cells"].push_back(Json{{"row", -1}, {"col", 3}, {"strikes", Json::array({strikeToJson(letter("q"))})}});
+    stored["cells"].push_back(Json{{"row", 50}, {"col", 3}, {"strikes", Json::array({strikeToJson(letter("w"))})}});
+    Machine machine;
+    MachineSnapshot snapshot = machine.snapshot();
+    snapshot.sheet = Sheet::fromJSON(stored);
+    machine.restore(snapshot);
+    machine.setPageRows(43);
+    EXPECT_EQ(machine.snapshot().sheet.toJSON(), stored);
+}
+
 TEST(Machine, LinesTypedOnATallerPageSurviveAShorterOne) {
     Machine machine = pagedMachine(50);
     for (int n = 0; n < 45; ++n) machine.carriageReturn();
