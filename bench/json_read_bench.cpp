@@ -1,0 +1,49 @@
+// How fast a full sheet record is read back: the parser choice for the largest files of a workspace.
+#include "storage/json_read.h"
+#include "storage/record_json.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+QByteArray fullSheetRecordText() {
+    std::mt19937 random(1947);
+    std::uniform_real_distribution<double> jitter(-0.6, 0.6);
+    qf::SheetRecord record = qf::newSheetRecord();
+    for (int row = 0; row < record.sheet.rows(); ++row)
+        for (int col = 0; col < record.sheet.cols(); ++col)
+            for (int layer = 0; layer < 2; ++layer)
+                record.sheet.imprint(row, col,
+                                     {QString(QChar(u'a' + (row + col) % 26)), 0.8 + jitter(random) / 3, jitter(random),
+                                      jitter(random), jitter(random), 0.9 + jitter(random) / 10, qf::Ribbon::Black});
+    return qf::writeJson(qf::sheetRecordToJson(record));
+}
+
+const QByteArray &sheetText() {
+    static const QByteArray text = fullSheetRecordText();
+    return text;
+}
+
+void parseWithNlohmann(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(qf::parseJson(sheetText()));
+    state.SetBytesProcessed(state.iterations() * sheetText().size());
+}
+
+void parseWithSimdjson(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(qf::parseRecordJson(sheetText()));
+    state.SetBytesProcessed(state.iterations() * sheetText().size());
+}
+
+void readSheetRecord(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(qf::sheetRecordFromJson(qf::parseRecordJson(sheetText())));
+    state.SetBytesProcessed(state.iterations() * sheetText().size());
+}
+
+} // namespace
+
+BENCHMARK(parseWithNlohmann)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseWithSimdjson)->Unit(benchmark::kMillisecond);
+BENCHMARK(readSheetRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace qf {
+
+// SHA-256 of the text's UTF-8 bytes as 64 lower-case hexadecimal digits.
+QString sha256Hex(const QString &text);
+
+// The first 16 digits of sha256Hex: names the originals of imported texts.
+QString shortHash(const QString &text);
+
+} // namespace qf

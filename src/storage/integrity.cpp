@@ -1,0 +1,148 @@
+#include "storage/integrity.h"
+
+#include "shell/platform/json.h"
+#include "storage/checksum.h"
+#include "storage/json_fields.h"
+#include "storage/json_read.h"
+#include "storage/record_json.h"
+#include "storage/workspace_paths.h"
+
+namespace qf {
+namespace {
+
+QString checksumsPath(const QString &folder) { return twRel(folder, checksumsFile); }
+QString pendingPath(const QString &folder) { return twRel(folder, pendingFile); }
+
+// The checksum index with one path's checksum set; runs on the storage worker inside one update.
+HostResult<QString> withChecksum(const std::optional<QString> &current, const QString &path, const QString &hash,
+                                 qint64 now) {
+    Json index = {{"updatedAt", 0}, {"files", Json::object()}};
+    if (current) {
+        try {
+            index = parseRecordJson(current->toUtf8());
+        } catch (const std::invalid_argument &error) {
+            return HostError{QString::fromUtf8(error.what())};
+        }
+        if (!index.is_object()) return HostError{QStringLiteral("checksums.json is not an object")};
+        if (!index.contains("files") || !index["files"].is_object()) index["files"] = Json::object();
+    }
+    index["updatedAt"] = now;
+    index["files"][path.toStdString()] = jsonText(hash);
+    return recordText(index);
+}
+
+} // namespace
+
+QString historyKindKey(HistoryKind kind) {
+    switch (kind) {
+    case HistoryKind::Json: return QStringLiteral("json");
+    case HistoryKind::Sheet: return QStringLiteral("sheet");
+    case HistoryKind::Revision: return QStringLiteral("revision");
+    case HistoryKind::Trash: return QStringLiteral("trash");
+    case HistoryKind::MdConflict: return QStringLiteral("md-conflict");
+    case HistoryKind::Backup: return QStringLiteral("backup");
+    }
+    return {};
+}
+
+QString historyLine(const HistoryEntry &entry) {
+    Json line = {{"at", entry.at}, {"kind", jsonText(historyKindKey(entry.kind))}, {"path", jsonText(entry.path)}};
+    if (entry.sha256) line["sha256"] = jsonText(*entry.sha256);
+    return QString::fromUtf8(writeJson(line, JsonLayout::Compact)) + u'\n';
+}
+
+QString trashName(const QString &path, qint64 now) {
+    QString flat = path;
+    flat.replace(u'/', u'_').replace(u'\\', u'_');
+    return QString::number(now) + u'-' + flat;
+}
+
+// GCC 12 miscompiles some co_await expressions: temporaries handed to an awaited call, and co_await
+// inside a condition. Every value handed over and every awaited answer is a named local here.
+
+QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, QString text, HistoryKind kind) {
+    co_await fs.write(path, text);
+    const QString hash = sha256Hex(text);
+    const qint64 now = nowMs();
+    const QString index = checksumsPath(folder);
+    FileAccess::Change setChecksum = [path, hash, now](const std::optional<QString> &current) {
+        return withChecksum(current, path, hash, now);
+    };
+    co_await fs.update(index, std::move(setChecksum));
+    HistoryEntry entry{now, kind, path, hash};
+    co_await appendHistory(fs, folder, std::move(entry));
+}
+
+QCoro::Task<void> appendHistory(FileAccess &fs, QString folder, HistoryEntry entry) {
+    const QString path = twRel(folder, historyFolder, historyFile);
+    const QString line = historyLine(entry);
+    co_await fs.append(path, line);
+}
+
+QCoro::Task<bool> isIntact(FileAccess &fs, QString folder, QString path) {
+    const QString indexPath = checksumsPath(folder);
+    const Json index = co_await readJson(fs, indexPath, nullptr);
+    const Json *files = index.is_object() ? json_fields::field(index, "files") : nullptr;
+    const std::optional<QString> recorded =
+        files && files->is_object() ? json_fields::optionalText(*files, path.toStdString().c_str()) : std::nullopt;
+    if (!recorded) co_return true;
+    const bool present = co_await fs.exists(path);
+    if (!present) co_return true;
+    const QString text = co_await fs.read(path);
+    co_return sha256Hex(text) == *recorded;
+}
+
+QCoro::Task<void> writePendingMarker(FileAccess &fs, QString folder, QStringList paths) {
+    const QString path = pendingPath(folder);
+    const QString text = recordText({{"at", nowMs()}, {"paths", json_fields::textList(paths)}});
+    co_await fs.write(path, text);
+}
+
+QCoro::Task<void> clearPendingMarker(FileAccess &fs, QString folder) {
+    const QString path = pendingPath(folder);
+    const bool present = co_await fs.exists(path);
+    if (present) co_await fs.remove(path);
+}
+
+QCoro::Task<bool> checkUnfinishedSave(FileAccess &fs, QString folder) {
+    const QString markerPath = pendingPath(folder);
+    const bool present = co_await fs.exists(markerPath);
+    if (!present) co_return false;
+    const Json marker = co_await readJsonRequired(fs, markerPath);
+    const QStringList paths = marker.is_object() ? json_fields::textList(marker, "paths") : QStringList();
+    for (const QString &path : paths) {
+        const bool intact = co_await isIntact(fs, folder, path);
+        if (!intact) co_return true;
+    }
+    co_await fs.remove(markerPath);
+    co_return false;
+}
+
+QCoro::Task<QString> writeRevision(FileAccess &fs, QString folder, SheetRecord stored, IdSource newId) {
+    const QString id = newId();
+    const qint64 now = nowMs();
+    const QString path = twRel(folder, revisionsFolder, stored.id, id + QStringLiteral(".json"));
+    const QString text = recordText({{"id", jsonText(id)},
+                                     {"sheetId", jsonText(stored.id)},
+                                     {"variantOf", jsonText(stored.variantOf.value_or(stored.id))},
+                                     {"savedAt", now},
+                                     {"sheet", sheetRecordToJson(stored)}});
+    co_await fs.write(path, text);
+    HistoryEntry entry{now, HistoryKind::Revision, path, std::nullopt};
+    co_await appendHistory(fs, folder, std::move(entry));
+    co_return path;
+}
+
+QCoro::Task<void> moveToTrash(FileAccess &fs, QString folder, QString path) {
+    const bool present = co_await fs.exists(path);
+    if (!present) co_return;
+    const QString text = co_await fs.read(path);
+    const qint64 now = nowMs();
+    const QString trashed = bookRel(folder, trashFolder, trashName(path, now));
+    co_await fs.write(trashed, text);
+    co_await fs.remove(path);
+    HistoryEntry entry{now, HistoryKind::Trash, path, std::nullopt};
+    co_await appendHistory(fs, folder, std::move(entry));
+}
+
+} // namespace qf
