@@ -1,0 +1,61 @@
+#include "storage/workspace_settings.h"
+
+#include "storage/json_fields.h"
+#include "storage/json_read.h"
+#include "storage/persist_error.h"
+
+#include <qcoro/qcorofuture.h>
+
+namespace qf {
+namespace {
+
+const QString settingsName = QStringLiteral("workspace.json");
+
+// The file's text, or none when it does not exist.
+HostResult<std::optional<QString>> readIfPresent(const AppDataFiles &files) {
+    auto present = files.exists(settingsName);
+    if (!present) return failureOf(present);
+    if (!present.value()) return std::optional<QString>();
+    auto text = files.read(settingsName);
+    if (!text) return failureOf(text);
+    return std::optional<QString>(std::move(text).value());
+}
+
+} // namespace
+
+Json workspaceSettingsToJson(const WorkspaceSettings &settings) {
+    Json out = settings.stored.is_object() ? settings.stored : Json::object();
+    out["rootPath"] = jsonText(settings.rootPath);
+    if (settings.gitMarkdownExport || out.contains("gitMarkdownExport")) out["gitMarkdownExport"] = settings.gitMarkdownExport;
+    return out;
+}
+
+std::optional<WorkspaceSettings> workspaceSettingsFromJson(const Json &value) {
+    if (!value.is_object()) return std::nullopt;
+    return WorkspaceSettings{json_fields::text(value, "rootPath"), json_fields::flag(value, "gitMarkdownExport"),
+                             value};
+}
+
+WorkspaceSettingsFile::WorkspaceSettingsFile(AppDataFiles files, StorageWorker &worker)
+    : files_(std::move(files)), worker_(worker) {}
+
+QCoro::Task<std::optional<WorkspaceSettings>> WorkspaceSettingsFile::load() {
+    QFuture<HostResult<std::optional<QString>>> reading = worker_.run([files = files_] { return readIfPresent(files); });
+    const HostResult<std::optional<QString>> text = co_await reading;
+    if (!text) throw StorageError(text.error());
+    if (!text.value()) co_return std::nullopt;
+    try {
+        co_return workspaceSettingsFromJson(parseRecordJson(text.value()->toUtf8()));
+    } catch (const std::invalid_argument &error) {
+        throw StorageError(QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<void> WorkspaceSettingsFile::save(WorkspaceSettings settings) {
+    const QString text = QString::fromUtf8(writeJson(workspaceSettingsToJson(settings), JsonLayout::Compact));
+    QFuture<HostStatus> writing = worker_.run([files = files_, text] { return files.write(settingsName, text); });
+    const HostStatus written = co_await writing;
+    if (!written) throw StorageError(written.error());
+}
+
+} // namespace qf

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shell/platform/app_data_files.h"
+#include "shell/platform/json.h"
+#include "storage/storage_worker.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace qf {
+
+// "workspace.json" in the application's data folder: the folder last chosen, and the export switch.
+struct WorkspaceSettings {
+    QString rootPath;
+    bool gitMarkdownExport = false;  // absent reads as false
+    Json stored = Json::object();    // the file's fields as read, unknown ones included: kept when rewritten
+};
+
+Json workspaceSettingsToJson(const WorkspaceSettings &settings);
+std::optional<WorkspaceSettings> workspaceSettingsFromJson(const Json &value); // not an object: none
+
+// Reads and writes the settings file on the storage worker. A missing file loads as none; text that is
+// not JSON fails the load with the parser's error (StorageError), as does a file that cannot be read.
+class WorkspaceSettingsFile {
+public:
+    WorkspaceSettingsFile(AppDataFiles files, StorageWorker &worker);
+
+    QCoro::Task<std::optional<WorkspaceSettings>> load();
+    // Written compact, every field of `stored` kept. The data folder is made on the first save.
+    QCoro::Task<void> save(WorkspaceSettings settings);
+
+private:
+    AppDataFiles files_;
+    StorageWorker &worker_;
+};
+
+} // namespace qf
