@@ -51,7 +51,7 @@ void BackLink::paintEvent(QPaintEvent *) {
     painter.drawText(QPointF(0, baseline - arrowRaise), arrow);
     painter.setFont(wordsFont());
     painter.drawText(QPointF(arrowMetrics.horizontalAdvance(arrow) + arrowGap, baseline), text());
-    if (hasFocus()) paintFocusRing(painter, rect(), controlRadius);
+    if (showsFocusRing(*this)) paintFocusRing(painter, rect(), controlRadius);
 }
 
 } // namespace qf::theme

@@ -6,22 +6,13 @@
 
 namespace qf::theme {
 
-namespace {
-
-QFont capitals(QFont font) {
-    font.setCapitalization(QFont::AllUppercase);
-    return font;
-}
-
-} // namespace
-
 ButtonSkin buttonSkin(ButtonLook look, ButtonSize size) {
     const double px = size == ButtonSize::Small ? 12.5 : 14;
-    const QFont label = capitals(faceFont(Face::Label, px, QFont::Bold, 0.12));
+    const QFont label = capitalsFont(Face::Label, px, QFont::Bold, 0.12);
     constexpr double iconGap = 10;
     switch (look) {
     case ButtonLook::Text: {
-        const QFont text = capitals(faceFont(Face::Label, px, QFont::Bold, 0.1));
+        const QFont text = capitalsFont(Face::Label, px, QFont::Bold, 0.1);
         return {text, faceFont(Face::Display, 18), px, QMarginsF(6, 8, 6, 8), 0, iconGap};
     }
     case ButtonLook::Secondary:
@@ -30,7 +21,7 @@ ButtonSkin buttonSkin(ButtonLook look, ButtonSize size) {
     case ButtonLook::Primary:
     case ButtonLook::Paper: {
         // Capitals and spacing of the styled button, in the surrounding interface face.
-        const QFont text = capitals(faceFont(Face::Interface, px, QFont::Bold, 0.12));
+        const QFont text = capitalsFont(Face::Interface, px, QFont::Bold, 0.12);
         return {text, text, px, QMarginsF(rem(0.75), rem(0.35), rem(0.75), rem(0.35)), 1, iconGap};
     }
     }

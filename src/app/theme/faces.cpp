@@ -49,6 +49,12 @@ void setLetterSpacingEm(QFont &font, double em) {
     font.setLetterSpacing(QFont::AbsoluteSpacing, em * font.pixelSize());
 }
 
+QFont capitalsFont(Face face, double pixelSize, QFont::Weight weight, double letterSpacingEm) {
+    QFont font = faceFont(face, pixelSize, weight, letterSpacingEm);
+    font.setCapitalization(QFont::AllUppercase);
+    return font;
+}
+
 QSizeF lineSize(const QFont &font, const QString &text) {
     const QFontMetricsF metrics(font);
     return {metrics.horizontalAdvance(text), metrics.height()};

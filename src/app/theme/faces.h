@@ -16,6 +16,8 @@ QStringList faceFamilies(Face face);
 // A font of the face at a pixel size. Letter spacing is in em, as style sheets give it.
 QFont faceFont(Face face, double pixelSize, QFont::Weight weight = QFont::Normal, double letterSpacingEm = 0);
 void setLetterSpacingEm(QFont &font, double em);
+// The same set in capitals, as kickers, group labels, stamps and styled buttons are.
+QFont capitalsFont(Face face, double pixelSize, QFont::Weight weight, double letterSpacingEm);
 
 // The room one line of text takes: its advance and the font's height.
 QSizeF lineSize(const QFont &font, const QString &text);

@@ -3,6 +3,7 @@
 #include "app/theme/palette.h"
 
 #include <QPainter>
+#include <QWidget>
 
 namespace qf::theme {
 
@@ -17,6 +18,10 @@ void paintFocusRing(QPainter &painter, const QRectF &box, double cornerRadius) {
     const double inset = width / 2;
     painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), cornerRadius, cornerRadius);
     painter.restore();
+}
+
+bool showsFocusRing(const QWidget &widget) {
+    return widget.hasFocus() && widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 } // namespace qf::theme

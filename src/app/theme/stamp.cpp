@@ -26,11 +26,7 @@ StampMetrics metricsOf(StampSize size) {
     return {15, 2, 2, QMarginsF(10, 6, 10, 5)};
 }
 
-QFont stampFont(const StampMetrics &metrics) {
-    QFont font = faceFont(Face::Label, metrics.pixelSize, QFont::Bold, 0.16);
-    font.setCapitalization(QFont::AllUppercase);
-    return font;
-}
+QFont stampFont(const StampMetrics &metrics) { return capitalsFont(Face::Label, metrics.pixelSize, QFont::Bold, 0.16); }
 
 QColor inkColor(StampInk ink) {
     switch (ink) {

@@ -126,7 +126,7 @@ void ThemeButton::paintEvent(QPaintEvent *) {
         x += lineSize(font, run.text).width();
     }
 
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    if (showsFocusRing(*this)) {
         painter.setOpacity(1);
         paintFocusRing(painter, box, controlRadius);
     }
