@@ -1,0 +1,19 @@
+#pragma once
+
+#include "shell/platform/chooser.h"
+
+class QWidget;
+
+namespace qf {
+
+// The platform's file dialog, opened window-modal without blocking the event loop.
+class NativeChooser : public Chooser {
+public:
+    explicit NativeChooser(QWidget *parent) : parent_(parent) {}
+    QFuture<QStringList> open(const ChooserRequest &request) override;
+
+private:
+    QWidget *parent_;
+};
+
+} // namespace qf
