@@ -2,60 +2,17 @@
 
 #include "storage/markdown_sheet_pages.h"
 #include "storage/markdown_text.h"
-#include "storage/text_import_pages.h"
 
 #include <gtest/gtest.h>
 
+#include "storage/mirror_books.h"
 #include "storage/yaml_front_matter.h"
 #include "support/qt_print.h"
 
 using namespace qf;
+using namespace qf::test;
 
 namespace {
-
-constexpr qint64 march5 = 1709648530123; // 2024-03-05T14:22:10.123Z
-
-StructureItem item(const QString &id, const QString &kind, const QString &title, double order,
-                   std::optional<QString> parentId = std::nullopt) {
-    return StructureItem{id, kind, title, {}, {}, std::move(parentId), order};
-}
-
-SheetRecord sheetRecord(const QString &id, const QString &text) {
-    SheetRecord record;
-    record.id = id;
-    record.createdAt = march5;
-    record.sheet = textToSheet(text).sheet;
-    return record;
-}
-
-MirrorBook emptyBook() {
-    MirrorBook source;
-    source.folder = "Novel";
-    source.book = newBook("Novel", "Novel", march5, [] { return QStringLiteral("book-id"); });
-    return source;
-}
-
-// A book with a part, chapters in and out of it, unsorted sheets, a journal and desk notes.
-MirrorBook fullBook() {
-    MirrorBook source = emptyBook();
-    source.book.spark.text = "A lighthouse keeper's daughter";
-    source.outline = {
-        item("part-aaaa-1", "part", "Arrival", 0),
-        item("chap-bbbb-1", "scene", "Part 1: Dawn", 1, "part-aaaa-1"),
-        item("chap-cccc-1", "scene", "<>:\"/\\|?*", 2, "part-aaaa-1"),
-        item("chap-dddd-1", "scene", "", 3),
-    };
-    source.placement.unsorted = {"unsorted-1-xxxx", "missing-sheet-x"};
-    source.placement.byScene = {{"chap-bbbb-1", {"sheet-in-dawn-1", "missing-sheet-y"}}};
-    source.sheets = {sheetRecord("unsorted-1-xxxx", "Loose thoughts"), sheetRecord("sheet-in-dawn-1", "The ship came")};
-    source.sheets[0].stackId = "stack-1";
-    source.journal = {JournalEntry{"j2", march5 + 60000, "Second note"}, JournalEntry{"j1", march5, "First note"},
-                      JournalEntry{"j0", march5 - 86400000, "A day earlier"}};
-    source.desk.items = {DeskItem{.id = "note-1234-abcd", .kind = "sticker", .text = "title: with a colon"},
-                         DeskItem{.id = "blank-12-abcd", .kind = "sticker", .text = "  \n "},
-                         DeskItem{.id = "paper-12-abcd", .kind = "paper", .text = "not a note"}};
-    return source;
-}
 
 QList<MirrorFile> allFiles(const MirrorPlan &plan) {
     QList<MirrorFile> files;
@@ -164,11 +121,11 @@ TEST(MirrorPlan, EveryFrontMatterParsesAsYaml) {
     MirrorBook source = fullBook();
     for (const QString title : {"[draft] one", "- two", "#3", "'four'", "*five", "&six", "!seven", "| eight", "% nine",
                                 "@ten", "`eleven", "{twelve}", "tab\tin", "Line\nbreak", "trailing "})
-        source.outline.append(item(QString("extra-%1").arg(source.outline.size()), "scene", title, source.outline.size()));
+        source.outline.append(outlineItem(QString("extra-%1").arg(source.outline.size()), "scene", title, source.outline.size()));
     int checked = 0;
     for (const MirrorFile &file : allFiles(planMirror(source, moscow))) {
         if (!file.content.startsWith("---")) continue;
-        const auto values = test::yamlFrontMatter(file.content);
+        const auto values = yamlFrontMatter(file.content);
         ASSERT_TRUE(values) << file.path.toStdString();
         EXPECT_TRUE(file.content.contains("typewriter_id: " + values->value("typewriter_id"))) << file.path.toStdString();
         if (values->value("type") == "scene")

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "storage/file_access.h"
+#include "storage/mirror_sheet_hooks.h"
+#include "storage/model/fresh.h"
+
+#include <QString>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+namespace qf {
+
+struct ReadBackReport {
+    int imported = 0;        // sheets re-made from their edited files
+    QStringList conflicts;   // paths of the conflict copies written
+    QStringList addedSheets; // sheets made from the part of an edit that did not fit on its own sheet
+};
+
+// Takes back the unsorted sheet files edited outside the application since the mirror wrote them.
+// An edit of a sheet that did not change in the application re-makes the sheet from the file's text;
+// a text longer than one sheet continues on new sheets placed right after it, all in one stack. When
+// the sheet changed too, nothing changes but a conflict copy and a history line, found again at every
+// opening until one side is changed back. The application's side is compared trimmed, as the file's is.
+QCoro::Task<ReadBackReport> importExternalEdits(FileAccess &fs, QString folder, LoadSheet load, SaveSheet save,
+                                                qint64 now = nowMs(), IdSource newId = randomId);
+
+} // namespace qf

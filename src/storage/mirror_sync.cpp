@@ -1,0 +1,99 @@
+#include "storage/mirror_sync.h"
+
+#include "storage/json_read.h"
+#include "storage/mirror_names.h"
+#include "storage/workspace_paths.h"
+
+#include <memory>
+
+namespace qf {
+namespace {
+
+// GCC 12 miscompiles temporaries inside co_await expressions: whatever is handed to an awaited call is
+// a named local.
+
+
+QString syncPath(const QString &folder) { return twRel(folder, mirrorSyncFile); }
+
+} // namespace
+
+const MirrorSyncEntry *MirrorSyncIndex::find(const QString &path) const {
+    const auto found = index_.constFind(path);
+    return found == index_.constEnd() ? nullptr : &paths_.at(*found).second;
+}
+
+void MirrorSyncIndex::set(const QString &path, const MirrorSyncEntry &entry) {
+    const auto found = index_.constFind(path);
+    if (found != index_.constEnd()) {
+        paths_[*found].second = entry;
+        return;
+    }
+    index_.insert(path, paths_.size());
+    paths_.append({path, entry});
+}
+
+Json MirrorSyncIndex::toJson() const {
+    Json paths = Json::object();
+    for (const auto &[path, entry] : paths_) {
+        Json item{{"sha256", entry.sha256.toStdString()}};
+        if (entry.sheetId) item["sheetId"] = entry.sheetId->toStdString();
+        if (entry.baseText) item["baseText"] = entry.baseText->toStdString();
+        paths[path.toStdString()] = std::move(item);
+    }
+    return Json{{"updatedAt", updatedAt}, {"paths", std::move(paths)}};
+}
+
+MirrorSyncIndex MirrorSyncIndex::fromJson(const Json &value) {
+    MirrorSyncIndex index;
+    if (!value.is_object()) return index;
+    if (const auto at = value.find("updatedAt"); at != value.end() && at->is_number())
+        index.updatedAt = at->get<qint64>();
+    const auto paths = value.find("paths");
+    if (paths == value.end() || !paths->is_object()) return index;
+    for (const auto &[path, item] : paths->items()) {
+        if (!item.is_object()) continue;
+        MirrorSyncEntry entry;
+        entry.sha256 = textOf(item.value("sha256", Json()));
+        if (const auto id = item.find("sheetId"); id != item.end() && id->is_string()) entry.sheetId = textOf(*id);
+        if (const auto base = item.find("baseText"); base != item.end() && base->is_string())
+            entry.baseText = textOf(*base);
+        index.set(QString::fromStdString(path), entry);
+    }
+    return index;
+}
+
+QCoro::Task<MirrorSyncIndex> readMirrorSync(FileAccess &fs, QString folder) {
+    const QString path = syncPath(folder);
+    const Json missing = nullptr;
+    const Json stored = co_await readJson(fs, path, missing);
+    co_return MirrorSyncIndex::fromJson(stored);
+}
+
+QCoro::Task<void> updateMirrorSync(FileAccess &fs, QString folder, QList<std::pair<QString, MirrorSyncEntry>> entries,
+                                   qint64 now) {
+    const QString path = syncPath(folder);
+    // The change runs on the storage worker; a damaged record is reported here, with its path.
+    auto damage = std::make_shared<QString>();
+    FileAccess::Change change = [entries, now, damage](const std::optional<QString> &current) -> HostResult<QString> {
+        MirrorSyncIndex index;
+        if (current) {
+            try {
+                index = MirrorSyncIndex::fromJson(parseRecordJson(current->toUtf8()));
+            } catch (const std::invalid_argument &error) {
+                *damage = QString::fromUtf8(error.what());
+                return HostError{*damage};
+            }
+        }
+        for (const auto &[file, entry] : entries) index.set(file, entry);
+        index.updatedAt = now;
+        return recordText(index.toJson());
+    };
+    try {
+        co_await fs.update(path, change);
+    } catch (const StorageError &) {
+        if (!damage->isEmpty()) throw corruptFile(path, *damage);
+        throw;
+    }
+}
+
+} // namespace qf

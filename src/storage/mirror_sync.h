@@ -1,0 +1,54 @@
+#pragma once
+
+#include "shell/platform/json.h"
+#include "storage/file_access.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace qf {
+
+// What the mirror last wrote, or read back, into one Markdown file.
+struct MirrorSyncEntry {
+    QString sha256;
+    std::optional<QString> sheetId; // only the file of an unsorted sheet that has a record is read back
+    // The text both sides last agreed on: a sheet file's body, any other file's whole content.
+    std::optional<QString> baseText;
+
+    bool operator==(const MirrorSyncEntry &) const = default;
+};
+
+// The sync record of a book ("md-sync.json"): every Markdown file the mirror has written, by path
+// relative to the workspace root, in the order first written. Entries of files no longer written stay.
+class MirrorSyncIndex {
+public:
+    qint64 updatedAt = 0;
+
+    const QList<std::pair<QString, MirrorSyncEntry>> &paths() const { return paths_; }
+    const MirrorSyncEntry *find(const QString &path) const;
+    void set(const QString &path, const MirrorSyncEntry &entry); // replaces in place or appends
+
+    Json toJson() const;
+    // Anything but an object reads as the empty record; entries that are not objects are skipped.
+    static MirrorSyncIndex fromJson(const Json &value);
+
+private:
+    QList<std::pair<QString, MirrorSyncEntry>> paths_;
+    QHash<QString, qsizetype> index_;
+};
+
+// The book's sync record; a missing file reads as the empty record, a damaged one fails as corrupt.
+QCoro::Task<MirrorSyncIndex> readMirrorSync(FileAccess &fs, QString folder);
+
+// Sets the entries and `updatedAt` in the book's sync record, in one step of the storage worker, so
+// entries set meanwhile by another flow are kept.
+QCoro::Task<void> updateMirrorSync(FileAccess &fs, QString folder, QList<std::pair<QString, MirrorSyncEntry>> entries,
+                                   qint64 now);
+
+} // namespace qf
