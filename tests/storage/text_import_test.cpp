@@ -1,0 +1,110 @@
+#include "storage/text_import.h"
+
+#include "storage/checksum.h"
+#include "storage/persist_error.h"
+
+#include "storage/mirror_books.h"
+#include "storage/mirror_workspace.h"
+
+using namespace qf;
+using namespace qf::test;
+
+namespace {
+
+constexpr qint64 importedAt = march5 + 5000;
+
+class TextImport : public MirrorWorkspace {
+protected:
+    int mirrorPasses = 0;
+
+    void SetUp() override {
+        Placement placement;
+        placement.unsorted = {"old-unsorted"};
+        placement.byScene = {{"chapter-1", {"old-in-chapter"}}};
+        awaitTask(writePlacementFile(fs, "Novel", placement));
+    }
+
+    QStringList import(const QString &name, const QString &text, std::optional<QString> chapter = std::nullopt) {
+        int next = 0;
+        RewriteMirror rewrite = [this] { return countMirrorPass(); };
+        return awaitTask(importPlainText(fs, "Novel", name, text, std::move(chapter), saveHook(), rewrite, importedAt,
+                                         [next]() mutable { return QString("id-%1").arg(++next); }));
+    }
+
+    Placement placement() { return awaitTask(readPlacementFile(fs, "Novel")); }
+
+private:
+    QCoro::Task<void> countMirrorPass() {
+        ++mirrorPasses;
+        co_return;
+    }
+};
+
+} // namespace
+
+TEST_F(TextImport, AMarkdownFileLosesItsFrontMatterButItsOriginalIsKeptAsRead) {
+    const QString file = "\xEF\xBB\xBF---\r\ntitle: Draft\r\n---\r\n\r\nChapter one begins.\r\n";
+    EXPECT_EQ(import("Draft?.MD", file), QStringList{"id-1"});
+
+    const QString original = "Novel/Импорт/Оригиналы/Draft_.MD-" + shortHash(file);
+    EXPECT_EQ(names("Novel/Импорт/Оригиналы"), QStringList{original.section('/', -1)});
+    EXPECT_EQ(text(original), file);
+
+    ASSERT_EQ(saved.size(), 1);
+    const SheetRecord &sheet = saved[0];
+    EXPECT_EQ(sheetText(sheet.sheet).trimmed(), "Chapter one begins.");
+    EXPECT_EQ(sheet.createdAt, importedAt);
+    EXPECT_EQ(sheet.completedAt, importedAt);
+    EXPECT_EQ(sheet.ejectedAt, importedAt);
+    EXPECT_EQ(sheet.sceneId, std::nullopt);
+    EXPECT_EQ(sheet.stackId, std::nullopt);
+    EXPECT_EQ(sheet.variantOf, std::nullopt);
+    EXPECT_FALSE(sheet.machine.has_value());
+
+    EXPECT_EQ(placement().unsorted, (QStringList{"old-unsorted", "id-1"}));
+    EXPECT_EQ(historyKinds("Novel").last(), "json"); // the placement is a checked write
+    EXPECT_EQ(mirrorPasses, 1);
+}
+
+TEST_F(TextImport, APlainTextKeepsALeadingDashBlock) {
+    import("notes.txt", "---\nnot front matter\n---\nbody");
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(sheetText(saved[0].sheet).trimmed().startsWith("---\n          not front matter"));
+}
+
+TEST_F(TextImport, AnEmptyFileGivesOneBlankSheet) {
+    EXPECT_EQ(import("empty.txt", ""), QStringList{"id-1"});
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(saved[0].sheet.isBlank());
+    EXPECT_TRUE(exists("Novel/Импорт/Оригиналы/empty.txt-" + shortHash("")));
+}
+
+TEST_F(TextImport, ALongTextBecomesOneStackAppendedToTheChapterInOrder) {
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i) lines << QString("Line %1").arg(i);
+    const QStringList ids = import("novel.txt", lines.join("\n"), "chapter-1");
+    // id-1 is the stack; 150 lines take three sheets of 64.
+    EXPECT_EQ(ids, (QStringList{"id-2", "id-3", "id-4"}));
+    ASSERT_EQ(saved.size(), 3);
+    for (const SheetRecord &sheet : saved) {
+        EXPECT_EQ(sheet.stackId, "id-1");
+        EXPECT_EQ(sheet.sceneId, "chapter-1");
+    }
+    EXPECT_TRUE(sheetText(saved[2].sheet).trimmed().startsWith("Line 129"));
+    EXPECT_EQ(placement().sheetsOf("chapter-1"), (QStringList{"old-in-chapter", "id-2", "id-3", "id-4"}));
+    EXPECT_EQ(placement().unsorted, QStringList{"old-unsorted"});
+}
+
+TEST_F(TextImport, ATextTooLongToLayOutWritesNothingButItsOriginal) {
+    const QString endless(10000 * 64 + 1, u'\n');
+    try {
+        import("endless.txt", endless);
+        FAIL() << "no failure";
+    } catch (const StorageError &error) {
+        EXPECT_EQ(error.message(), "pagination did not terminate");
+    }
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(placement().unsorted, QStringList{"old-unsorted"});
+    EXPECT_EQ(mirrorPasses, 0);
+    EXPECT_EQ(names("Novel/Импорт/Оригиналы").size(), 1);
+}
