@@ -39,10 +39,10 @@ MirrorBatch chapterBatch(const QString &folder, const Outline &chapters, const P
 MirrorPlan planMirror(const MirrorBook &source, const QTimeZone &zone) {
     const QString &folder = source.folder;
     QHash<QString, const SheetRecord *> records;
-    SheetTexts texts;
+    SheetTexts texts = source.texts;
     for (const SheetRecord &record : source.sheets) {
         records.insert(record.id, &record);
-        texts.insert(record.id, sheetText(record.sheet));
+        if (!texts.contains(record.id)) texts.insert(record.id, sheetText(record.sheet));
     }
 
     MirrorPlan plan;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/model/desk.h"
+#include "storage/markdown_book_pages.h"
 #include "storage/model/book.h"
 #include "storage/model/outline.h"
 #include "storage/model/placement.h"
@@ -24,6 +25,9 @@ struct MirrorBook {
     QList<JournalEntry> journal;
     Desk desk;
     QList<SheetRecord> sheets; // the placed sheets that exist
+    // Texts of those sheets already known, by id, so their grids need not be read again; a sheet
+    // without one here has its text taken from its grid.
+    SheetTexts texts;
 };
 
 // One Markdown file of the mirror, by path relative to the workspace root.

@@ -134,3 +134,13 @@ TEST(MirrorPlan, EveryFrontMatterParsesAsYaml) {
     }
     EXPECT_EQ(checked, 1 + 1 + 3 + 15 + 1); // title page, sheet, chapters, extra chapters, note
 }
+
+TEST(MirrorPlan, TakesTheSheetTextsItIsGivenBeforeReadingTheGrids) {
+    MirrorBook source = fullBook();
+    source.sheets[0].sheet = Sheet(); // a record read without its grid
+    source.texts.insert("unsorted-1-xxxx", "Known text");
+    const MirrorFile *file = fileAt(planMirror(source, moscow), "Novel/Рукопись/00 Не разобранное/01 unsorted.md");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(parseSheetMarkdown(file->content).body, "Known text");
+    EXPECT_TRUE(contentAt(planMirror(source, moscow), "Novel/Рукопись/Рукопись целиком.md").contains("The ship came"));
+}
