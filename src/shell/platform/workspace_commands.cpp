@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <vector>
 
 namespace qf {
@@ -80,6 +81,18 @@ HostResult<fs::path> fileToWrite(const QString &root, const QString &rel) {
     if (target.value().isRoot()) return osError(EISDIR);
     if (auto made = makeParent(target.value()); !made) return failureOf(made);
     return std::move(target).value().path;
+}
+
+bool isPlainName(const QString &name) {
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\') &&
+           !name.contains(QChar(0));
+}
+
+std::optional<FileStamp> stampOf(const fs::path &path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    const auto ns = [](const timespec &time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; };
+    return FileStamp{qint64(info.st_size), ns(info.st_mtim), ns(info.st_ctim), quint64(info.st_ino)};
 }
 
 } // namespace
@@ -170,6 +183,17 @@ HostStatus wsRename(const QString &root, const QString &fromRel, const QString &
     fs::rename(from.value().path, to.value().path, ec);
     if (ec) return osError(ec);
     return Done{};
+}
+
+HostResult<QList<std::optional<FileStamp>>> wsStamps(const QString &root, const QString &folderRel,
+                                                     const QStringList &names) {
+    auto folder = resolve(root, folderRel);
+    if (!folder) return failureOf(folder);
+    QList<std::optional<FileStamp>> stamps;
+    stamps.reserve(names.size());
+    for (const QString &name : names)
+        stamps.append(isPlainName(name) ? stampOf(folder.value().path / toPath(name)) : std::nullopt);
+    return stamps;
 }
 
 } // namespace qf

@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // The commands through which every file of the workspace is read and written. Each resolves its
 // relative path inside the workspace root first, so no path can leave the folder, and a write either
@@ -28,6 +31,23 @@ HostStatus wsMkdir(const QString &root, const QString &rel);
 HostStatus wsRemove(const QString &root, const QString &rel); // a folder goes with everything in it
 HostStatus wsRename(const QString &root, const QString &fromRel, const QString &toRel);
 HostResult<QString> wsReadExternal(const QString &src); // a file the user chose, anywhere
+
+// What tells one version of a file from another without reading it. A write replaces the file, so
+// it changes at least the inode; an edit in place changes the times.
+struct FileStamp {
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    quint64 inode = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The stamps of files in one folder, in the order of `names`. A name gets none when it is missing,
+// is not a plain file (a link included), cannot be examined, or is not a plain name: such a file is
+// to be read the ordinary way. Only a folder that escapes the workspace fails the whole call.
+HostResult<QList<std::optional<FileStamp>>> wsStamps(const QString &root, const QString &folderRel,
+                                                     const QStringList &names);
 
 // Appends `text` to the file, creating it and its folders. Used for the operation history, which
 // only ever grows: appending keeps every earlier line untouched. A line cut off by an earlier failed

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "book/model/desk.h"
+#include "storage/model/book.h"
+#include "storage/model/outline.h"
+#include "storage/sheet_cache.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace qf {
+
+// One place where the searched text occurs.
+struct SearchHit {
+    QString bookId;
+    QString bookTitle;
+    QString kind;  // "spark", "note", "scene" or "sheet"
+    QString label; // "Title page", "Desk", "Part", "Scene" or "Sheet"
+    QString snippet;
+    std::optional<QString> sceneId; // a chapter hit's own id, or the chapter a sheet belongs to
+
+    bool operator==(const SearchHit &) const = default;
+};
+
+// A search answers at most this many hits.
+inline constexpr int maxSearchHits = 40;
+
+// The text searched for, as every text is compared: trimmed and lower-cased. Empty: search nothing.
+QString searchNeedle(const QString &query);
+
+// What of one book the search looks through.
+struct SearchableBook {
+    Book book;
+    Outline structure;
+    Desk desk;
+    QList<SheetSummary> sheets; // the placed sheets, in placement order
+};
+
+// The book's hits in order: its spark, the desk notes, the outline items as stored, the sheets.
+QList<SearchHit> searchBook(const SearchableBook &source, const QString &needle);
+
+} // namespace qf

@@ -1,0 +1,125 @@
+#include "storage/sheet_cache.h"
+
+#include "storage/json_read.h"
+#include "storage/record_json.h"
+#include "storage/workspace_paths.h"
+
+#include <qcoro/qcorofuture.h>
+
+#include <exception>
+
+namespace qf {
+namespace {
+
+struct ScannedSheet {
+    enum class Outcome { Unchanged, Absent, Read } outcome = Outcome::Absent;
+    std::optional<FileStamp> stamp;
+    SheetSummary summary;
+};
+
+struct Scan {
+    QList<ScannedSheet> sheets;
+    std::exception_ptr failure;
+};
+
+// The sheet file read and checked exactly as loading one sheet does, so both fail alike.
+std::optional<SheetRecord> readSheetFile(const QString &root, const QString &path) {
+    const HostResult<bool> present = wsExists(root, path);
+    if (!present) throw StorageError(present.error());
+    if (!present.value()) return std::nullopt;
+    const HostResult<QString> text = wsRead(root, path);
+    if (!text) throw PersistError(path, QStringLiteral("could not read the file"), text.error());
+    Json value;
+    try {
+        value = parseRecordJson(text.value().toUtf8());
+    } catch (const std::invalid_argument &error) {
+        throw corruptFile(path, QString::fromUtf8(error.what()));
+    }
+    return recordFromFile(path, value, sheetRecordFromJson);
+}
+
+// Runs on the storage worker: one job for all the book's sheets, reading only files whose stamp is
+// not the one already known.
+Scan scanSheets(const QString &root, const QString &folder, const QStringList &ids,
+                const QList<std::optional<FileStamp>> &known) {
+    Scan scan;
+    try {
+        QStringList names;
+        for (const QString &id : ids) names.append(id + QStringLiteral(".json"));
+        const auto stamps = wsStamps(root, twRel(folder, sheetsFolder), names);
+        if (!stamps) throw StorageError(stamps.error());
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            ScannedSheet sheet;
+            sheet.stamp = stamps.value()[i];
+            if (sheet.stamp && sheet.stamp == known[i]) {
+                sheet.outcome = ScannedSheet::Outcome::Unchanged;
+            } else if (auto record = readSheetFile(root, recordFile(folder, sheetsFolder, ids[i]))) {
+                sheet.outcome = ScannedSheet::Outcome::Read;
+                sheet.summary = summarize(*record);
+            }
+            scan.sheets.append(std::move(sheet));
+        }
+    } catch (...) {
+        scan.failure = std::current_exception();
+    }
+    return scan;
+}
+
+} // namespace
+
+SheetSummary summarize(const SheetRecord &record) { return summarize(record, sheetText(record.sheet)); }
+
+SheetSummary summarize(const SheetRecord &record, QString text) {
+    SheetSummary summary{record, std::move(text)};
+    summary.head.sheet = Sheet(record.sheet.cols(), record.sheet.rows());
+    summary.head.machine.reset();
+    return summary;
+}
+
+QCoro::Task<QList<SheetSummary>> SheetCache::summaries(FileAccess &fs, StorageWorker &worker, QString folder,
+                                                       QStringList ids) {
+    QList<std::optional<FileStamp>> known;
+    for (const QString &id : ids) {
+        const auto found = entries_.constFind(recordFile(folder, sheetsFolder, id));
+        known.append(found == entries_.constEnd() ? std::nullopt : std::optional(found->stamp));
+    }
+    const QFuture<Scan> scanning =
+        worker.run([root = fs.root(), folder, ids, known] { return scanSheets(root, folder, ids, known); });
+    const Scan scan = co_await scanning;
+    if (scan.failure) std::rethrow_exception(scan.failure);
+
+    QList<SheetSummary> found;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const QString path = recordFile(folder, sheetsFolder, ids[i]);
+        const ScannedSheet &sheet = scan.sheets[i];
+        switch (sheet.outcome) {
+        case ScannedSheet::Outcome::Unchanged: found.append(entries_.value(path).summary); break;
+        case ScannedSheet::Outcome::Absent: forget(path); break;
+        case ScannedSheet::Outcome::Read:
+            if (sheet.stamp) remember(path, *sheet.stamp, sheet.summary);
+            else forget(path);
+            found.append(sheet.summary);
+            break;
+        }
+    }
+    co_return found;
+}
+
+void SheetCache::remember(const QString &path, const FileStamp &stamp, SheetSummary summary) {
+    entries_.insert(path, {stamp, std::move(summary)});
+}
+
+void SheetCache::forget(const QString &path) { entries_.remove(path); }
+
+void SheetCache::clear() { entries_.clear(); }
+
+QCoro::Task<std::optional<FileStamp>> stampFile(StorageWorker &worker, QString root, QString path) {
+    const qsizetype cut = path.lastIndexOf(u'/');
+    const QString folder = cut < 0 ? QString() : path.left(cut);
+    const QString name = path.mid(cut + 1);
+    const auto stamping = worker.run([root, folder, name] { return wsStamps(root, folder, {name}); });
+    const auto stamps = co_await stamping;
+    co_return stamps ? stamps.value().constFirst() : std::nullopt;
+}
+
+} // namespace qf

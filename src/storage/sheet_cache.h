@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shell/platform/workspace_commands.h"
+#include "storage/file_access.h"
+#include "storage/sheet_record.h"
+#include "storage/storage_worker.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+namespace qf {
+
+// A sheet file as the lists, the search, the statistics and the mirror need it: the record with its
+// typed grid left blank and without the machine state, and the text of the grid.
+struct SheetSummary {
+    SheetRecord head;
+    QString text;
+};
+
+// The summary of a whole record, and of one whose text is known.
+SheetSummary summarize(const SheetRecord &record);
+SheetSummary summarize(const SheetRecord &record, QString text);
+
+// Keeps the summaries of sheet files by path, each with the stamp its file had when it was read, so
+// files that did not change are not read and parsed again; a file changed by anyone else gets a new
+// stamp and is read afresh. The files stay the only truth. Lives on the thread of the store.
+class SheetCache {
+public:
+    // The summaries of the book's sheets `ids` that exist, in that order. Fails as reading the sheet
+    // files fails: with the first file that cannot be read or is not a sheet record.
+    QCoro::Task<QList<SheetSummary>> summaries(FileAccess &fs, StorageWorker &worker, QString folder,
+                                               QStringList ids);
+
+    // The record as just written to the file, which now has the stamp given.
+    void remember(const QString &path, const FileStamp &stamp, SheetSummary summary);
+    void forget(const QString &path);
+    void clear();
+
+private:
+    struct Entry {
+        FileStamp stamp;
+        SheetSummary summary;
+    };
+    QHash<QString, Entry> entries_; // by path relative to the workspace root
+};
+
+// The stamp of one file of the workspace, none when it has none (see wsStamps).
+QCoro::Task<std::optional<FileStamp>> stampFile(StorageWorker &worker, QString root, QString path);
+
+} // namespace qf

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "book/model/desk.h"
+#include "storage/cut_record.h"
+#include "storage/file_access.h"
+#include "storage/integrity.h"
+#include "storage/library_index.h"
+#include "storage/model/book.h"
+#include "storage/model/outline.h"
+#include "storage/model/placement.h"
+#include "storage/search.h"
+#include "storage/sheet_cache.h"
+#include "storage/sheet_record.h"
+#include "storage/store_errors.h"
+#include "storage/timed_save.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qf {
+
+// Everything that belongs to a book, as opening it gives it.
+struct OpenBook {
+    LibraryEntry entry;
+    Book book;
+    Outline structure;                // as stored
+    Placement order;                  // as stored
+    Desk desk;
+    QList<JournalEntry> journal;      // newest first
+};
+
+// A book of the library lists.
+struct ListedBook {
+    LibraryEntry entry;
+    Book book;
+};
+
+// The one object through which the screens reach the workspace: it holds the library, loads a book
+// with everything that belongs to it, writes each record to its file, keeps the Markdown mirror
+// current and gathers the screens' edits into timed saves. Every operation reads and writes through
+// one FileAccess, in order within a flow; the store lives on the interface thread.
+//
+// The store is shared: every operation under way holds it, so the frame may let go of it at any
+// time. The frame drops a store by closing it: its timers stop, it reports nothing more, and it
+// writes nothing more (operations under way fail at their next write).
+class WorkspaceStore : public QObject, public std::enable_shared_from_this<WorkspaceStore> {
+    Q_OBJECT
+
+public:
+    // The frame's save of the open book, run by the timed save.
+    using Persist = std::function<QCoro::Task<void>()>;
+
+    // Opens the workspace folder: reads "library.json", or writes an empty library where there is none.
+    static QCoro::Task<std::shared_ptr<WorkspaceStore>> open(QString root, StorageWorker &worker,
+                                                             StoreErrorSink onError,
+                                                             SaveTimerFactory timers = makeQtSaveTimer);
+    ~WorkspaceStore() override;
+
+    const LibraryIndex &index() const { return index_; }
+    const std::optional<QString> &activeBookFolder() const { return activeBookFolder_; }
+    bool gitMarkdownExport() const { return gitMarkdownExport_; }
+    void setGitMarkdownExport(bool on) { gitMarkdownExport_ = on; }
+    FileAccess &files() { return fs_; }
+
+    // The library.
+    QCoro::Task<std::optional<Book>> loadBookMeta(QString bookId); // failures are reported, answering none
+    QCoro::Task<std::optional<OpenBook>> loadBook(QString bookId);
+    QCoro::Task<Book> createBook(QString title);
+    QCoro::Task<Book> renameBookFolder(Book book, QString title);
+    // Answers the book as saved, with its new `updatedAt`.
+    QCoro::Task<Book> saveBook(Book book, bool mirrors = true);
+    QCoro::Task<void> setShelved(QString bookId, bool shelve);
+    QCoro::Task<QList<ListedBook>> listForHome();
+    QCoro::Task<QList<ListedBook>> listShelved();
+    // Up to 40 hits, books in library order. Books are read as they are; nothing is written for them
+    // beyond the copy of an older book folder into the present layout.
+    QCoro::Task<QList<SearchHit>> search(QString query);
+    // Answers the book with its figures brought up to date, as saved.
+    QCoro::Task<Book> refreshBookStats(Book book, Placement order);
+
+    // The records of one book, by its folder name.
+    QCoro::Task<void> saveStructure(QString folder, Outline structure, bool mirrors = true);
+    QCoro::Task<void> saveOrder(QString folder, Placement order, bool mirrors = true);
+    QCoro::Task<void> saveDesk(QString folder, Desk desk, bool mirrors = true);
+    QCoro::Task<QList<JournalEntry>> loadJournal(QString folder);
+    QCoro::Task<void> saveJournal(QString folder, QList<JournalEntry> entries, bool mirrors = true);
+    QCoro::Task<QList<LegacyNote>> loadNotes(QString folder);
+    QCoro::Task<Desk> loadDesk(QString folder, std::optional<QList<LegacyNote>> notes = std::nullopt);
+    QCoro::Task<std::optional<SheetRecord>> loadSheet(QString folder, QString sheetId);
+    // Answers the record as saved: a changed text sets its `variantOf`.
+    QCoro::Task<SheetRecord> saveSheet(QString folder, SheetRecord record, bool mirrors = false);
+    QCoro::Task<QList<SheetRecord>> loadAllSheets(QString folder, Placement order);
+    // The same sheets without their grids, with their texts; files unchanged since last read are not
+    // read again.
+    QCoro::Task<QList<SheetSummary>> loadSheetSummaries(QString folder, Placement order);
+    QCoro::Task<QList<CutRecord>> loadCut(QString folder);
+    QCoro::Task<void> saveCut(QString folder, CutRecord record);
+    QCoro::Task<void> removeCut(QString folder, QString cutId);
+    QCoro::Task<QString> backupBook(QString folder);
+    QCoro::Task<QStringList> importPlainText(QString folder, QString fileName, QString text,
+                                             std::optional<QString> chapterId);
+    QCoro::Task<void> writeMirrors(QString folder);
+
+    // A stretch of typing on one sheet in the machine. Between these calls, saves of that sheet keep
+    // its earlier text as a revision once, at the first save that changes the text, however often the
+    // timed save writes the sheet meanwhile.
+    void beginSheetVisit(const QString &sheetId);
+    void endSheetVisit(const QString &sheetId);
+
+    // The timed save. `watch` installs the frame's save of the open book; from then on it runs one
+    // second after the last `markDirty`, at the latest every five seconds while anything is marked,
+    // and when the frame reports that the application lost the focus.
+    void watch(Persist persist);
+    void markDirty();
+    bool isDirty() const;
+    // Waits for the save under way, or starts one; fails as it fails.
+    QCoro::Task<void> flush();
+    void close();
+    bool isClosed() const { return closed_; }
+
+public slots:
+    void focusLost();
+
+private:
+    WorkspaceStore(QString root, StorageWorker &worker, StoreErrorSink onError);
+
+    QCoro::Task<void> init();
+    QCoro::Task<void> saveIndex();
+    QCoro::Task<void> writeRecord(QString path, Json value, HistoryKind kind = HistoryKind::Json);
+    QCoro::Task<void> saveBookRecord(QString folder, QStringView file, Json record, bool mirrors);
+    static QCoro::Task<void> runSavePass(std::weak_ptr<WorkspaceStore> store);
+    QCoro::Task<void> savePass();
+    QCoro::Task<QList<ListedBook>> listBooks(bool shelved);
+    QCoro::Task<QStringList> takenFolderNames(QString ownFolder);
+    QCoro::Task<void> maybeMigrateBook(QString folder);
+    QCoro::Task<void> copyIfExists(QString from, QString to);
+    QCoro::Task<void> copyRecordFolder(QString from, QString to);
+    QCoro::Task<void> ensureBookDirs(QString folder);
+    QCoro::Task<std::optional<Book>> readBook(QString folder);
+    QCoro::Task<Outline> readStructure(QString folder);
+    QCoro::Task<Placement> readOrder(QString folder);
+    QCoro::Task<void> reportUnfinishedSave(QString folder);
+    QCoro::Task<bool> readBackOutsideEdits(QString folder);
+    QCoro::Task<void> saveSheetQuietly(QString folder, SheetRecord record);
+    QCoro::Task<void> keepRevisionOf(QString folder, QString sheetId);
+    QCoro::Task<void> rememberSheet(QString path, quint64 write, SheetSummary summary);
+    QCoro::Task<std::optional<SearchableBook>> readSearchable(LibraryEntry entry);
+    void report(std::exception_ptr failure) const;
+    void ensureOpen() const;
+    std::optional<LibraryEntry> entryOf(const QString &bookId) const;
+
+    FileAccess fs_;
+    StorageWorker &worker_;
+    StoreErrorSink onError_;
+    LibraryIndex index_;
+    std::optional<QString> activeBookFolder_;
+    bool gitMarkdownExport_ = false;
+    bool closed_ = false;
+    Persist persist_;
+    std::shared_ptr<TimedSave> timedSave_;
+    SheetCache sheets_;
+    QHash<QString, bool> visits_;        // sheet id -> a revision was kept in this visit
+    QHash<QString, quint64> sheetWrites_; // sheet file -> number of the latest write begun
+};
+
+} // namespace qf

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "storage/timed_save.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+// Save timers on a clock the test moves by hand: `advance` fires every timer that falls due, in time
+// order, and lets the event loop run after each so the saves they start can go ahead.
+namespace qf::test {
+
+class ManualClock {
+public:
+    using ms = std::chrono::milliseconds;
+
+    SaveTimerFactory factory() {
+        return [this](ms interval, bool repeating, std::function<void()> onTimeout) {
+            auto timer = std::make_unique<Timer>(*this, interval, repeating, std::move(onTimeout));
+            timers_.push_back(timer.get());
+            return timer;
+        };
+    }
+
+    ms now() const { return now_; }
+
+    void advance(ms step) {
+        const ms until = now_ + step;
+        for (;;) {
+            Timer *next = nullptr;
+            for (Timer *timer : timers_)
+                if (timer->due && *timer->due <= until && (!next || *timer->due < *next->due)) next = timer;
+            if (!next) break;
+            now_ = *next->due;
+            next->due = next->repeating ? std::optional(now_ + next->interval) : std::nullopt;
+            next->onTimeout();
+            QCoreApplication::processEvents();
+        }
+        now_ = until;
+    }
+
+private:
+    struct Timer : SaveTimer {
+        Timer(ManualClock &clock, ms interval, bool repeating, std::function<void()> onTimeout)
+            : clock(clock), interval(interval), repeating(repeating), onTimeout(std::move(onTimeout)) {}
+        ~Timer() override { std::erase(clock.timers_, this); }
+        void start() override { due = clock.now_ + interval; }
+        void stop() override { due.reset(); }
+
+        ManualClock &clock;
+        ms interval;
+        bool repeating;
+        std::function<void()> onTimeout;
+        std::optional<ms> due;
+    };
+
+    ms now_{0};
+    std::vector<Timer *> timers_;
+};
+
+} // namespace qf::test

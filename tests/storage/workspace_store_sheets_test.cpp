@@ -1,0 +1,206 @@
+#include "store_fixture.h"
+
+#include "storage/model/outline.h"
+
+#include <QFileInfo>
+
+namespace qf {
+namespace {
+
+using test::awaitTask;
+
+class WorkspaceStoreSheetsTest : public test::StoreFixture {
+protected:
+    Book book;
+    void SetUp() override {
+        StoreFixture::SetUp();
+        book = createBook("Роман");
+    }
+    QStringList revisionFiles(const QString &sheetId) const {
+        return QDir(absolute(twRel(book.folderName, revisionsFolder, sheetId))).entryList(QDir::Files);
+    }
+    void placeUnsorted(const QStringList &ids) {
+        Placement order;
+        order.unsorted = ids;
+        awaitTask(store->saveOrder(book.folderName, order, false));
+    }
+};
+
+TEST_F(WorkspaceStoreSheetsTest, OnlyAChangedTextKeepsARevision) {
+    SheetRecord sheet = sheetWithText("кот");
+    sheet = awaitTask(store->saveSheet(book.folderName, sheet));
+    sheet.stackId = "stack"; // everything but the text may change without a revision
+    sheet = awaitTask(store->saveSheet(book.folderName, sheet));
+    EXPECT_TRUE(revisionFiles(sheet.id).isEmpty());
+    EXPECT_FALSE(sheet.variantOf);
+
+    const SheetRecord changed = awaitTask(store->saveSheet(book.folderName, [&] {
+        SheetRecord next = sheet;
+        next.sheet = textToSheet("кит").sheet;
+        return next;
+    }()));
+    EXPECT_EQ(changed.variantOf, sheet.id);
+    ASSERT_EQ(revisionFiles(sheet.id).size(), 1);
+    const Json revision = parseRecordJson(
+        readFile(twRel(book.folderName, revisionsFolder, sheet.id, revisionFiles(sheet.id)[0])).toUtf8());
+    EXPECT_EQ(sheetText(sheetRecordFromJson(revision["sheet"])->sheet).trimmed(), "кот");
+    EXPECT_EQ(historyKinds(book.folderName).mid(5), (QStringList{"sheet", "sheet", "revision", "sheet"}));
+
+    const std::optional<SheetRecord> stored = awaitTask(store->loadSheet(book.folderName, sheet.id));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(sheetText(stored->sheet).trimmed(), "кит");
+    EXPECT_EQ(stored->variantOf, sheet.id);
+}
+
+TEST_F(WorkspaceStoreSheetsTest, ATypingVisitKeepsOneRevisionHoweverOftenTheSheetIsSaved) {
+    SheetRecord sheet = awaitTask(store->saveSheet(book.folderName, sheetWithText("a")));
+    store->beginSheetVisit(sheet.id);
+    for (const char *text : {"ab", "abc", "abcd"}) {
+        sheet.sheet = textToSheet(QString::fromLatin1(text)).sheet;
+        sheet = awaitTask(store->saveSheet(book.folderName, sheet));
+    }
+    EXPECT_EQ(revisionFiles(sheet.id).size(), 1);
+    store->endSheetVisit(sheet.id);
+
+    sheet.sheet = textToSheet("abcde").sheet;
+    awaitTask(store->saveSheet(book.folderName, sheet));
+    EXPECT_EQ(revisionFiles(sheet.id).size(), 2);
+}
+
+TEST_F(WorkspaceStoreSheetsTest, AllSheetsComeInPlacementOrderAndMissingOnesAreSkipped) {
+    const SheetRecord first = awaitTask(store->saveSheet(book.folderName, sheetWithText("первый")));
+    const SheetRecord second = awaitTask(store->saveSheet(book.folderName, sheetWithText("второй")));
+    Placement order;
+    order.unsorted = {second.id, "missing"};
+    order.listOf("chapter") = {first.id, second.id};
+    const QList<SheetRecord> all = awaitTask(store->loadAllSheets(book.folderName, order));
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[0].id, second.id);
+    EXPECT_EQ(all[1].id, first.id);
+
+    writeFile(recordFile(book.folderName, sheetsFolder, first.id), "[broken");
+    try {
+        awaitTask(store->loadSheetSummaries(book.folderName, order));
+        ADD_FAILURE() << "read a broken sheet";
+    } catch (const PersistError &error) {
+        EXPECT_EQ(error.message(), "file is corrupt and is not valid JSON");
+        EXPECT_EQ(error.path(), recordFile(book.folderName, sheetsFolder, first.id));
+    }
+}
+
+TEST_F(WorkspaceStoreSheetsTest, ASheetChangedBehindTheStoresBackIsReadAfresh) {
+    const SheetRecord sheet = awaitTask(store->saveSheet(book.folderName, sheetWithText("альфа")));
+    placeUnsorted({sheet.id});
+    ASSERT_EQ(awaitTask(store->search("альфа")).size(), 1);
+
+    const QString path = absolute(recordFile(book.folderName, sheetsFolder, sheet.id));
+    const QDateTime modified = QFileInfo(path).lastModified();
+
+    // Another program replaces the file with one of the same size and puts the old time back.
+    SheetRecord edited = sheet;
+    edited.sheet = textToSheet("бетаж").sheet;
+    const QString replacement = path + ".new";
+    {
+        QFile file(replacement);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(recordText(sheetRecordToJson(edited)).toUtf8());
+    }
+    ASSERT_EQ(QFileInfo(replacement).size(), QFileInfo(path).size());
+    ASSERT_TRUE(std::rename(replacement.toLocal8Bit().constData(), path.toLocal8Bit().constData()) == 0);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(awaitTask(store->search("альфа")).isEmpty());
+    EXPECT_EQ(awaitTask(store->search("бета")).size(), 1);
+
+    // And then edits it in place, growing it.
+    edited.sheet = textToSheet("гамма и дельта").sheet;
+    writeFile(recordFile(book.folderName, sheetsFolder, sheet.id), recordText(sheetRecordToJson(edited)));
+    EXPECT_TRUE(awaitTask(store->search("бета")).isEmpty());
+    EXPECT_EQ(awaitTask(store->search("дельта")).size(), 1);
+
+    // The next save keeps the outside version as its revision.
+    edited.sheet = textToSheet("эпсилон").sheet;
+    awaitTask(store->saveSheet(book.folderName, edited));
+    ASSERT_EQ(revisionFiles(sheet.id).size(), 1);
+    EXPECT_TRUE(readFile(twRel(book.folderName, revisionsFolder, sheet.id, revisionFiles(sheet.id)[0])).contains("\"д\""));
+}
+
+TEST_F(WorkspaceStoreSheetsTest, SearchFindsEveryKindInBookAndLibraryOrder) {
+    book.spark.text = "Искра про Иглу";
+    book = awaitTask(store->saveBook(book, false));
+    Desk desk;
+    DeskItem note;
+    note.id = "note";
+    note.kind = kindSticker;
+    note.text = "заметка об игле";
+    desk.items = {note};
+    awaitTask(store->saveDesk(book.folderName, desk, false));
+    const Outline outline{{"part", "part", "Игла: часть", "", "", std::nullopt, 0},
+                          {"scene", "scene", "глава без иглы?", "", "", "part", 1},
+                          {"other", "scene", "другая", "", "", "part", 2}};
+    awaitTask(store->saveStructure(book.folderName, outline, false));
+    SheetRecord sheet = sheetWithText("лист с иглой");
+    sheet.sceneId = "scene";
+    sheet = awaitTask(store->saveSheet(book.folderName, sheet));
+    Placement order;
+    order.listOf("scene") = {sheet.id};
+    awaitTask(store->saveOrder(book.folderName, order, false));
+
+    Book other = createBook("Без названия");
+    other.title.clear();
+    other = awaitTask(store->saveBook(other, false));
+    const SheetRecord loose = awaitTask(store->saveSheet(other.folderName, sheetWithText("ИГЛА")));
+    Placement looseOrder;
+    looseOrder.unsorted = {loose.id};
+    awaitTask(store->saveOrder(other.folderName, looseOrder, false));
+
+    const QList<SearchHit> hits = awaitTask(store->search("  иГл "));
+    const QList<SearchHit> expected{
+        {book.id, "Роман", "spark", "Title page", "Искра про Иглу", std::nullopt},
+        {book.id, "Роман", "note", "Desk", "заметка об игле", std::nullopt},
+        {book.id, "Роман", "scene", "Part", "Игла: часть", std::nullopt},
+        {book.id, "Роман", "scene", "Scene", "глава без иглы?", "scene"},
+        {book.id, "Роман", "sheet", "Sheet", sheetText(sheet.sheet).left(80), "scene"},
+        {other.id, "Untitled", "sheet", "Sheet", sheetText(loose.sheet).left(80), std::nullopt},
+    };
+    EXPECT_EQ(hits, expected);
+    EXPECT_EQ(store->activeBookFolder(), std::nullopt) << "searching opens no book";
+}
+
+TEST_F(WorkspaceStoreSheetsTest, SearchStopsAtFortyHits) {
+    QStringList ids;
+    for (int i = 0; i < 50; ++i) {
+        const SheetRecord sheet = sheetWithText(QStringLiteral("иголка %1").arg(i));
+        placeSheetFile(book.folderName, sheet);
+        ids.append(sheet.id);
+    }
+    placeUnsorted(ids);
+    const QList<SearchHit> hits = awaitTask(store->search("иголка"));
+    ASSERT_EQ(hits.size(), maxSearchHits);
+    EXPECT_TRUE(hits.last().snippet.contains("иголка 39"));
+}
+
+TEST_F(WorkspaceStoreSheetsTest, ABlankSearchReadsNoBook) {
+    writeFile("Роман/.typewriter/project.json", "{ damaged");
+    EXPECT_TRUE(awaitTask(store->search("   ")).isEmpty());
+    EXPECT_THROW(awaitTask(store->search("a")), PersistError) << "a real search ends at the damaged book";
+}
+
+TEST_F(WorkspaceStoreSheetsTest, StatisticsCountThePlacedSheets) {
+    const SheetRecord first = awaitTask(store->saveSheet(book.folderName, sheetWithText("раз два")));
+    const SheetRecord second = awaitTask(store->saveSheet(book.folderName, sheetWithText("три")));
+    Placement order;
+    order.unsorted = {first.id, second.id, "missing"};
+    const Book counted = awaitTask(store->refreshBookStats(book, order));
+    EXPECT_EQ(counted.sheetCount, 2);
+    EXPECT_EQ(counted.manuscriptChars, (sheetText(first.sheet) + "\n" + sheetText(second.sheet)).trimmed().size());
+    const std::optional<Book> stored = awaitTask(store->loadBookMeta(book.id));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->sheetCount, 2);
+}
+
+} // namespace
+} // namespace qf
