@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include <cmath>
 #include <functional>
 
 namespace qf {
@@ -33,6 +32,28 @@ struct Curves {
 const Curves &curves() {
     static const Curves all;
     return all;
+}
+
+// Paints with the clip set in turn to each band of `area` around `hole`, so what the opaque hole hides is
+// never drawn.
+void paintAround(QPainter &painter, const QRectF &area, const QRectF &hole, const std::function<void()> &paint) {
+    if (hole.isEmpty()) {
+        paint();
+        return;
+    }
+    const QRectF bands[] = {
+        QRectF(area.left(), area.top(), area.width(), hole.top() - area.top()),
+        QRectF(area.left(), hole.bottom(), area.width(), area.bottom() - hole.bottom()),
+        QRectF(area.left(), hole.top(), hole.left() - area.left(), hole.height()),
+        QRectF(hole.right(), hole.top(), area.right() - hole.right(), hole.height()),
+    };
+    for (const QRectF &band : bands) {
+        const QRectF visible = band.intersected(area);
+        if (visible.isEmpty()) continue;
+        painter.setClipRect(visible);
+        paint();
+    }
+    painter.setClipping(false);
 }
 
 } // namespace
@@ -194,8 +215,9 @@ void PaperView::placeKnob() {
     const LayerFrame f = frame();
     const double size = knobSize * f.zoom;
     if (m_knob->knobSize() != size) m_knob->setKnobSize(size);
-    const double o = m_machineChrome.platenReach();
-    const QPointF frameTopLeft = f.toWidget({paperOffset().x() - o + m_sheet.size().width() + 2 * o - 37, -67});
+    // On the platen's right end, its rubber stub over the roller.
+    const double platenRight = paperOffset().x() + m_sheet.size().width() + m_machineChrome.platenReach();
+    const QPointF frameTopLeft = f.toWidget({platenRight - 37, -67});
     const QPoint place = (frameTopLeft - m_knob->frameRect().topLeft()).toPoint();
     if (m_knob->pos() != place) m_knob->move(place);
 }
@@ -206,32 +228,6 @@ void PaperView::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     m_backdrop = QImage();
 }
-
-namespace {
-
-// Paints with the clip set in turn to each band of `area` around `hole`, so what the opaque hole hides is
-// never drawn.
-void paintAround(QPainter &painter, const QRectF &area, const QRectF &hole, const std::function<void()> &paint) {
-    if (hole.isEmpty()) {
-        paint();
-        return;
-    }
-    const QRectF bands[] = {
-        QRectF(area.left(), area.top(), area.width(), hole.top() - area.top()),
-        QRectF(area.left(), hole.bottom(), area.width(), area.bottom() - hole.bottom()),
-        QRectF(area.left(), hole.top(), hole.left() - area.left(), hole.height()),
-        QRectF(hole.right(), hole.top(), area.right() - hole.right(), hole.height()),
-    };
-    for (const QRectF &band : bands) {
-        const QRectF visible = band.intersected(area);
-        if (visible.isEmpty()) continue;
-        painter.setClipRect(visible);
-        paint();
-    }
-    painter.setClipping(false);
-}
-
-} // namespace
 
 void PaperView::paintEvent(QPaintEvent *) {
     placeKnob(); // the knob is a widget of its own: it follows the carriage frame by frame
