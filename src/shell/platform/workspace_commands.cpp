@@ -163,6 +163,8 @@ HostStatus wsMkdir(const QString &root, const QString &rel) {
 HostStatus wsRemove(const QString &root, const QString &rel) {
     auto target = resolve(root, rel);
     if (!target) return failureOf(target);
+    // The whole workspace is never removed by one call with an empty path.
+    if (target.value().isRoot()) return HostError{QStringLiteral("cannot remove root")};
     const fs::path &path = target.value().path;
     std::error_code ec;
     if (fs::is_directory(path, ec)) {

@@ -28,7 +28,7 @@ HostStatus wsWrite(const QString &root, const QString &rel, const QString &conte
 HostResult<QList<ListEntry>> wsList(const QString &root, const QString &rel); // sorted by name, UTF-8 byte order
 HostResult<bool> wsExists(const QString &root, const QString &rel);
 HostStatus wsMkdir(const QString &root, const QString &rel);
-HostStatus wsRemove(const QString &root, const QString &rel); // a folder goes with everything in it
+HostStatus wsRemove(const QString &root, const QString &rel); // a folder goes with everything in it; never the root
 HostStatus wsRename(const QString &root, const QString &fromRel, const QString &toRel);
 HostResult<QString> wsReadExternal(const QString &src); // a file the user chose, anywhere
 

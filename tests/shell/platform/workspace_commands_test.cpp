@@ -237,6 +237,9 @@ TEST_F(WorkspaceCommandsTest, ExistsMkdirAndRemove) {
     ASSERT_TRUE(wsRemove(root(), "a/e.txt").ok());
     EXPECT_TRUE(filesIn(root() + "/a").isEmpty());
     EXPECT_EQ(wsRemove(root(), "a/e.txt").error(), osText(ENOENT));
+    EXPECT_EQ(wsRemove(root(), "").error(), "cannot remove root");
+    EXPECT_EQ(wsRemove(root(), "./a/..").error(), "path escapes workspace");
+    EXPECT_TRUE(QFileInfo(root() + "/a").isDir());
 }
 
 TEST_F(WorkspaceCommandsTest, RenameReplacesAndMakesTheTargetFolder) {
