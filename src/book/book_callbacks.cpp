@@ -1,0 +1,25 @@
+#include "book/book_callbacks.h"
+
+namespace qf {
+
+namespace {
+
+template <class... Args>
+std::function<void(Args...)> guarded(const std::function<void(Args...)> &callback,
+                                     const std::shared_ptr<const bool> &live) {
+    if (!callback) return {};
+    return [callback, live](Args... args) {
+        if (*live) callback(std::move(args)...);
+    };
+}
+
+} // namespace
+
+BookCallbacks whileLive(const BookCallbacks &c, std::shared_ptr<const bool> live) {
+    return {guarded(c.onBack, live),          guarded(c.onSpace, live),         guarded(c.onManuscriptLeaf, live),
+            guarded(c.onType, live),          guarded(c.onTitleChange, live),   guarded(c.onDeskSettings, live),
+            guarded(c.onWorkingChange, live), guarded(c.onPubChange, live),     guarded(c.onPromiseChange, live),
+            guarded(c.onJournalAdd, live),    guarded(c.onJournalUpdate, live), guarded(c.onJournalDelete, live)};
+}
+
+} // namespace qf

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <optional>
+
+namespace qf {
+
+// What the writer does in the book screen, reported to the frame that holds the open book. An unset
+// callback does nothing.
+struct BookCallbacks {
+    std::function<void()> onBack;
+    std::function<void(QString space)> onSpace;
+    std::function<void(QString leaf)> onManuscriptLeaf;
+    std::function<void()> onType;
+    std::function<void(QString title)> onTitleChange;
+    std::function<void()> onDeskSettings;
+
+    // The title page.
+    std::function<void(QString workingTitle, qint64 now)> onWorkingChange;
+    std::function<void(QString pubTitle, std::optional<qint64> pubDate)> onPubChange;
+    std::function<void(QString promise)> onPromiseChange;
+
+    // The journal.
+    std::function<void()> onJournalAdd;
+    std::function<void(QString entryId, QString text)> onJournalUpdate;
+    std::function<void(QString entryId)> onJournalDelete;
+};
+
+template <class... Args>
+void fire(const std::function<void(Args...)> &callback, std::type_identity_t<Args>... args) {
+    if (callback) callback(std::move(args)...);
+}
+
+// The same callbacks, silenced once `live` turns false: a drawing that has been replaced may still
+// report a field it loses while it goes, and must not.
+BookCallbacks whileLive(const BookCallbacks &callbacks, std::shared_ptr<const bool> live);
+
+} // namespace qf

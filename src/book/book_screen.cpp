@@ -1,0 +1,124 @@
+#include "book/book_screen.h"
+
+#include "book/book_top_bar.h"
+#include "book/journal_space.h"
+#include "book/plain_text.h"
+#include "book/space_rail.h"
+#include "book/title_page.h"
+
+#include "app/theme/faces.h"
+#include "app/theme/metrics.h"
+#include "app/theme/palette.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTextEdit>
+
+namespace qf {
+
+using namespace theme;
+
+namespace {
+
+// A space that is not built yet: its place title over its hint.
+QWidget *placeHolder(const BookSpace &space) {
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(int(rem(1.25)), int(rem(1)), int(rem(1.25)), int(rem(1)));
+    column->addWidget(plainLabel(placeTitle(space), faceFont(Face::Display, rem(1.6)), color(Token::OnDesk)));
+    column->addStretch();
+    return box;
+}
+
+// The padded main area: a margin of 1 rem by 1.25 rem, scrolled as a whole.
+QWidget *padded(QWidget *content) {
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(int(rem(1.25)), int(rem(1)), int(rem(1.25)), int(rem(1)));
+    column->addWidget(content);
+    scroll->setWidget(page);
+    page->setAutoFillBackground(false);
+    return scroll;
+}
+
+} // namespace
+
+bool isTextEntry(const QWidget *widget) {
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget) ||
+           qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QComboBox *>(widget) ||
+           qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QAbstractItemView *>(widget);
+}
+
+BookScreen::BookScreen(QWidget *parent) : DeskSurface(parent) {
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void BookScreen::commitEdits() {
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && m_drawing && m_drawing->isAncestorOf(focused)) focused->clearFocus();
+}
+
+void BookScreen::draw(const OpenBook &book, const BookScreenState &state, const BookCallbacks &callbacks) {
+    if (m_drawingNow) return;
+    m_drawingNow = true;
+    commitEdits();
+
+    *m_live = false;
+    m_live = std::make_shared<bool>(true);
+    m_callbacks = whileLive(callbacks, m_live);
+
+    const BookSpace &space = bookSpace(state.space, state.leaf);
+    auto *drawing = new QWidget;
+    auto *column = new QVBoxLayout(drawing);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new BookTopBar(shownBookTitle(book.book.title, book.book.spark.text), space, m_callbacks));
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(0);
+    columns->addWidget(new SpaceRail(state.space, state.leaf, int(state.cutRecords.size()), m_callbacks));
+    QWidget *main = mainArea(book, space, m_callbacks);
+    columns->addWidget(space.wide ? main : padded(main), 1);
+    column->addLayout(columns, 1);
+
+    if (m_drawing) {
+        m_drawing->hide();
+        m_drawing->deleteLater();
+    }
+    m_drawing = drawing;
+    m_layout->addWidget(drawing);
+    m_drawingNow = false;
+}
+
+QWidget *BookScreen::mainArea(const OpenBook &book, const BookSpace &space, const BookCallbacks &callbacks) {
+    if (space.key == spaceTitlePage) return new TitlePage(book, callbacks);
+    if (space.key == spaceJournal) return new JournalSpace(book.journal, callbacks);
+    return placeHolder(space);
+}
+
+bool BookScreen::escape() {
+    if (isTextEntry(QApplication::focusWidget())) return false;
+    if (!m_callbacks.onBack) return false;
+    m_callbacks.onBack();
+    return true;
+}
+
+void BookScreen::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && escape()) return;
+    DeskSurface::keyPressEvent(event);
+}
+
+} // namespace qf

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "book/book_callbacks.h"
+#include "book/book_screen_state.h"
+#include "storage/workspace_store.h"
+
+#include "app/theme/desk_surface.h"
+
+#include <memory>
+
+class QVBoxLayout;
+
+namespace qf {
+
+// The screen of one open book: the top bar, the rail of spaces and the chosen space. It keeps nothing
+// but its latest drawing, made whole from the open book and the screen state on every `draw`.
+class BookScreen : public theme::DeskSurface {
+    Q_OBJECT
+public:
+    explicit BookScreen(QWidget *parent = nullptr);
+
+    // Replaces the drawing. A field still being edited is committed first, through the callbacks, and a
+    // redraw they ask for meanwhile is this one.
+    void draw(const OpenBook &book, const BookScreenState &state, const BookCallbacks &callbacks);
+
+    // Escape leaves the book unless the focus is in a text field or list; answers whether it did.
+    bool escape();
+
+    // Commits what is typed into the field that has the focus, as leaving it would.
+    void commitEdits();
+
+    // The latest drawing, for tests and the frame.
+    QWidget *drawing() const { return m_drawing; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QWidget *mainArea(const OpenBook &book, const BookSpace &space, const BookCallbacks &callbacks);
+
+    QVBoxLayout *m_layout;
+    QWidget *m_drawing = nullptr;
+    std::shared_ptr<bool> m_live = std::make_shared<bool>(true);
+    BookCallbacks m_callbacks;
+    bool m_drawingNow = false;
+};
+
+// Whether keys go to a text field, list, combo or spin box rather than to the screen.
+bool isTextEntry(const QWidget *widget);
+
+} // namespace qf

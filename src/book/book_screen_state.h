@@ -1,0 +1,32 @@
+#pragma once
+
+#include "book/book_spaces.h"
+#include "storage/cut_record.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace qf {
+
+// The focused row of the outline: a part and a chapter, each an outline item id or none.
+struct StructureFocus {
+    std::optional<QString> partId;
+    std::optional<QString> chapterId;
+};
+
+// How the book screen stands, kept by the frame for the run of the program and never stored.
+struct BookScreenState {
+    QString space = spaceTitlePage;
+    QString leaf = leafUnsorted;
+    StructureFocus structureFocus;
+    QSet<QString> expandedIds;
+    std::optional<QString> titleToFocus;           // taken by the next drawing
+    QHash<QString, std::optional<QString>> stackMap; // sheet id -> stack id, rebuilt before every drawing
+    QList<CutRecord> cutRecords;                   // newest first
+};
+
+} // namespace qf

@@ -1,0 +1,133 @@
+#include "book/book_session.h"
+
+#include "book/book_screen.h"
+
+namespace qf {
+
+BookSession::BookSession(BookScreen &screen, FrameHooks hooks) : m_screen(screen), m_hooks(std::move(hooks)) {}
+
+void BookSession::open(OpenBook book, QList<CutRecord> cutRecords, std::shared_ptr<WorkspaceStore> store,
+                       const std::optional<QString> &space) {
+    m_book = std::move(book);
+    m_store = std::move(store);
+    m_state.cutRecords = std::move(cutRecords);
+    if (space) {
+        m_state.space = *space;
+        if (*space == spaceManuscript) m_state.leaf = leafUnsorted;
+    }
+    redraw();
+}
+
+void BookSession::close() {
+    m_book.reset();
+    m_state.cutRecords.clear();
+    m_store.reset();
+}
+
+BookCallbacks BookSession::callbacks() {
+    BookCallbacks c;
+    c.onBack = m_hooks.onBack;
+    c.onType = m_hooks.onType;
+    c.onDeskSettings = m_hooks.onDeskSettings;
+    c.onSpace = [this](const QString &space) { showSpace(space); };
+    c.onManuscriptLeaf = [this](const QString &leaf) { showManuscriptLeaf(leaf); };
+    c.onTitleChange = [this](const QString &title) { setTitle(title); };
+    c.onWorkingChange = [this](const QString &text, qint64 now) { setWorkingTitle(text, now); };
+    c.onPubChange = [this](const QString &title, std::optional<qint64> date) { setPublication(title, date); };
+    c.onPromiseChange = [this](const QString &promise) { setPromise(promise); };
+    c.onJournalAdd = [this] { addJournalEntry(); };
+    c.onJournalUpdate = [this](const QString &id, const QString &text) { updateJournalEntry(id, text); };
+    c.onJournalDelete = [this](const QString &id) { deleteJournalEntry(id); };
+    return c;
+}
+
+void BookSession::redraw() {
+    if (!m_book) return;
+    m_state.titleToFocus.reset();
+    m_screen.draw(*m_book, m_state, callbacks());
+}
+
+void BookSession::commitEdits() { m_screen.commitEdits(); }
+
+void BookSession::showSpace(const QString &space) {
+    m_state.space = space;
+    if (space == spaceManuscript) m_state.leaf = leafUnsorted;
+    redraw();
+}
+
+void BookSession::showManuscriptLeaf(const QString &leaf) {
+    m_state.leaf = leaf;
+    m_state.space = spaceManuscript;
+    redraw();
+}
+
+void BookSession::setTitle(const QString &title) {
+    if (!m_book) return;
+    m_book->book.title = title;
+    markDirty();
+    redraw();
+}
+
+void BookSession::setWorkingTitle(const QString &text, qint64 now) {
+    if (!m_book) return;
+    m_book->book.workingTitle = text;
+    m_book->book.workingNamedAt = now;
+    markDirty();
+}
+
+void BookSession::setPublication(const QString &pubTitle, std::optional<qint64> pubDate) {
+    if (!m_book) return;
+    m_book->book.pubTitle = pubTitle;
+    m_book->book.pubDate = std::optional<std::optional<qint64>>(pubDate);
+    markDirty();
+}
+
+void BookSession::setPromise(const QString &promise) {
+    if (!m_book) return;
+    m_book->book.promise = promise;
+    markDirty();
+}
+
+void BookSession::addJournalEntry() {
+    if (!m_book) return;
+    m_book->journal.prepend({m_hooks.newId(), m_hooks.now(), QString()});
+    saveJournal();
+    redraw();
+}
+
+void BookSession::updateJournalEntry(const QString &entryId, const QString &text) {
+    if (!m_book) return;
+    for (JournalEntry &entry : m_book->journal)
+        if (entry.id == entryId) entry.text = text;
+    saveJournal();
+    markDirty();
+}
+
+void BookSession::deleteJournalEntry(const QString &entryId) {
+    if (!m_book) return;
+    const auto removed = m_book->journal.removeIf([&](const JournalEntry &entry) { return entry.id == entryId; });
+    if (removed == 0) return;
+    saveJournal();
+    redraw();
+}
+
+void BookSession::markDirty() {
+    if (m_store) m_store->markDirty();
+}
+
+void BookSession::saveJournal() {
+    if (!m_store) return;
+    writeJournal(m_store, m_book->book.folderName, m_book->journal, m_hooks.onFailure);
+}
+
+QCoro::Task<void> BookSession::writeJournal(std::shared_ptr<WorkspaceStore> store, QString folder,
+                                            QList<JournalEntry> journal,
+                                            std::function<void(std::exception_ptr)> onFailure) {
+    try {
+        co_await store->saveJournal(folder, journal);
+    } catch (...) {
+        if (onFailure) onFailure(std::current_exception());
+    }
+}
+
+} // namespace qf

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "book/book_callbacks.h"
+#include "book/book_spaces.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+namespace qf {
+
+// The book's title as the top bar shows it: its title, else the first 40 characters of the spark
+// text, else "Untitled".
+QString shownBookTitle(const QString &title, const QString &sparkText);
+
+// The top bar's title: large, without a frame; underlined in brass while it has the focus.
+class BookTitleField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit BookTitleField(const QString &text, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The bar over the book screen: lockup and way back, the title with where one is, and the actions.
+class BookTopBar : public QWidget {
+    Q_OBJECT
+public:
+    BookTopBar(const QString &title, const BookSpace &space, const BookCallbacks &callbacks,
+               QWidget *parent = nullptr);
+
+    static constexpr int barHeight = 92;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace qf

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class QPainter;
+class QVBoxLayout;
+
+namespace qf {
+
+// The index card: card ground with grain, ruled lines under a header strip closed by a red rule.
+void paintIndexCard(QPainter &painter, const QRectF &card, const QString &heading);
+
+// An index card with a heading; its body is laid out below the header strip.
+class IndexCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit IndexCard(const QString &heading, QWidget *parent = nullptr);
+
+    QVBoxLayout *body() const { return m_body; }
+
+    static constexpr int headerHeight = 42;
+    static constexpr int lineStep = 22;
+    static constexpr int sidePadding = 16;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_heading;
+    QVBoxLayout *m_body;
+};
+
+} // namespace qf

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "book/book_screen.h"
+#include "book/book_session.h"
+
+#include "app/theme/application_look.h"
+#include "shell/builtin_fonts.h"
+#include "support/await_task.h"
+#include "support/qt_print.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// A book screen in a window, with a session holding a book made by the real store on a temporary
+// folder, and the frame's hooks recorded.
+namespace qf::test {
+
+class BookFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        registerBuiltinFonts();
+        theme::applyApplicationLook(*qApp);
+    }
+
+    QTemporaryDir dir;
+    StorageWorker worker;
+    QStringList reported;
+    std::shared_ptr<WorkspaceStore> store;
+    BookScreen screen;
+    int backs = 0;
+    qint64 clock = 1'736'089'629'000; // 2025-01-05 15:07:09 UTC
+    int ids = 0;
+    BookSession session{screen, {[this] { ++backs; }, {}, {}, [this](std::exception_ptr) { reported.append("failed"); },
+                                 [this] { return QStringLiteral("entry-%1").arg(++ids); }, [this] { return clock; }}};
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        store = awaitTask(WorkspaceStore::open(
+            dir.path(), worker, [this](const StorageError &error) { reported.append(error.message()); }));
+        screen.resize(1280, 800);
+        screen.show();
+        screen.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    }
+
+    void TearDown() override {
+        screen.hide();
+        settle();
+        session.close();
+        store->close();
+    }
+
+    // Opens a new book of the store, after `prepare` has changed its loaded records.
+    void openBook(const QString &title, const std::function<void(OpenBook &)> &prepare = {},
+                  QList<CutRecord> cuts = {}, const std::optional<QString> &space = std::nullopt) {
+        const Book made = awaitTask(store->createBook(title));
+        std::optional<OpenBook> book = awaitTask(store->loadBook(made.id));
+        ASSERT_TRUE(book);
+        if (prepare) prepare(*book);
+        session.open(*book, std::move(cuts), store, space);
+        settle();
+    }
+
+    Book &book() { return session.openBook()->book; }
+
+    // Lets deferred deletions, queued focus changes and the store's writes run.
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    template <class T>
+    T *find(const QString &accessibleName) const {
+        for (T *widget : screen.drawing()->findChildren<T *>())
+            if (widget->accessibleName() == accessibleName) return widget;
+        return nullptr;
+    }
+
+    template <class T>
+    QList<T *> all() const {
+        return screen.drawing()->findChildren<T *>();
+    }
+
+    QStringList labelTexts() const {
+        QStringList texts;
+        for (QLabel *label : all<QLabel>()) texts.append(label->text());
+        return texts;
+    }
+
+    // Types into a one-line field and commits it, as leaving the field with Enter does.
+    static void typeInto(QLineEdit *field, const QString &text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        settle();
+    }
+
+    // Pictures of the screen for a look by eye, where BOOK_GRAB_DIR names a folder.
+    void grab(const QString &name) {
+        settle();
+        const QString folder = qEnvironmentVariable("BOOK_GRAB_DIR");
+        if (!folder.isEmpty()) screen.grab().save(QStringLiteral("%1/%2.png").arg(folder, name));
+    }
+};
+
+} // namespace qf::test

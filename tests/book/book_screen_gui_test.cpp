@@ -1,0 +1,140 @@
+#include "book_fixture.h"
+
+#include "book/book_top_bar.h"
+#include "book/journal_space.h"
+#include "book/space_rail.h"
+#include "book/title_page.h"
+
+#include "app/theme/back_link.h"
+#include "app/theme/theme_button.h"
+
+namespace qf::test {
+namespace {
+
+class BookScreenTest : public BookFixture {
+protected:
+    RailItem *railItem(const QString &label) const { return find<RailItem>(label); }
+
+    QString activeItem() const {
+        QStringList active;
+        for (RailItem *item : all<RailItem>())
+            if (item->isActive()) active.append(item->text());
+        return active.join(u',');
+    }
+
+    QLineEdit *titleField() const { return find<QLineEdit>(QStringLiteral("Manuscript title")); }
+
+    bool hasButton(const QString &text) const {
+        for (theme::ThemeButton *button : all<theme::ThemeButton>())
+            if (button->text() == text) return true;
+        return false;
+    }
+};
+
+TEST_F(BookScreenTest, RailListsTheSpacesAndSwitchesBetweenThem) {
+    openBook("Atlas");
+    QStringList labels;
+    for (RailItem *item : all<RailItem>()) labels.append(item->text());
+    EXPECT_EQ(labels, QStringList({"Desk", "Journal", "Title page", "Unsorted", "Structure", "Bound", "Cut"}));
+    EXPECT_EQ(activeItem(), "Title page");
+    EXPECT_EQ(railItem("Unsorted")->toolTip(), "Sheets before structure");
+    EXPECT_EQ(all<TitlePage>().size(), 1);
+
+    QTest::mouseClick(railItem("Journal"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(session.state().space, "journal");
+    EXPECT_EQ(activeItem(), "Journal");
+    EXPECT_EQ(all<JournalSpace>().size(), 1);
+    EXPECT_EQ(all<TitlePage>().size(), 0);
+
+    QTest::mouseClick(railItem("Unsorted"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(session.state().space, "manuscript");
+    EXPECT_EQ(session.state().leaf, "unsorted");
+    EXPECT_EQ(activeItem(), "Unsorted");
+    // Crumbs and the space's place: "Manuscript · Unsorted".
+    EXPECT_TRUE(labelTexts().contains("Manuscript"));
+    EXPECT_TRUE(labelTexts().contains("Sheets before structure"));
+    EXPECT_TRUE(labelTexts().contains("Manuscript · Unsorted"));
+
+    // The space survives leaving the book and opening another.
+    session.close();
+    openBook("Second");
+    EXPECT_EQ(activeItem(), "Unsorted");
+    session.close();
+    openBook("Third", {}, {}, QStringLiteral("bound"));
+    EXPECT_EQ(activeItem(), "Bound");
+}
+
+TEST_F(BookScreenTest, DeskSettingsShowOnlyOnTheDesk) {
+    openBook("Atlas");
+    for (const BookSpace &space : bookSpaces()) {
+        session.showSpace(space.key);
+        settle();
+        EXPECT_EQ(hasButton("Desk settings"), space.key == spaceDesk) << space.key.toStdString();
+        EXPECT_TRUE(hasButton("To the typewriter"));
+    }
+}
+
+TEST_F(BookScreenTest, CutItemCountsCutRecords) {
+    openBook("Atlas");
+    EXPECT_TRUE(railItem("Cut"));
+    CutRecord cut{"c1", QString(originDesk), 1, DeskItem{}};
+    session.close();
+    openBook("Second", {}, {cut, cut});
+    EXPECT_TRUE(railItem("Cut (2)"));
+    EXPECT_FALSE(railItem("Cut"));
+}
+
+TEST_F(BookScreenTest, TitleFieldShowsTitleSparkOrUntitled) {
+    EXPECT_EQ(shownBookTitle("", ""), "Untitled");
+    EXPECT_EQ(shownBookTitle("Atlas", "spark"), "Atlas");
+    EXPECT_EQ(shownBookTitle("", QString(50, u'x')), QString(40, u'x'));
+}
+
+TEST_F(BookScreenTest, TitleEditReachesTheBookMarksDirtyAndRedraws) {
+    openBook("Atlas", [](OpenBook &open) { open.book.spark.text = "A lighthouse keeper who counts ships at night"; });
+    ASSERT_TRUE(titleField());
+    EXPECT_EQ(titleField()->text(), "Atlas");
+    EXPECT_FALSE(store->isDirty());
+
+    typeInto(titleField(), "  Atlas of Tides ");
+    EXPECT_EQ(book().title, "  Atlas of Tides "); // as typed
+    EXPECT_TRUE(store->isDirty());
+    EXPECT_EQ(titleField()->text(), "  Atlas of Tides ");
+    EXPECT_EQ(book().folderName, "Atlas"); // the folder keeps its name
+
+    typeInto(titleField(), "");
+    EXPECT_EQ(book().title, "");
+    EXPECT_EQ(titleField()->text(), "A lighthouse keeper who counts ships at "); // its first 40 characters
+}
+
+TEST_F(BookScreenTest, EscapeLeavesTheBookUnlessTypingInAField) {
+    openBook("Atlas");
+    titleField()->setFocus();
+    QTest::keyClick(titleField(), Qt::Key_Escape);
+    EXPECT_EQ(backs, 0);
+
+    railItem("Journal")->setFocus();
+    QTest::keyClick(railItem("Journal"), Qt::Key_Escape);
+    EXPECT_EQ(backs, 1);
+
+    QTest::mouseClick(all<theme::BackLink>().value(0), Qt::LeftButton);
+    EXPECT_EQ(backs, 2);
+}
+
+TEST_F(BookScreenTest, LeavingASpaceCommitsTheFieldBeingTyped) {
+    openBook("Atlas");
+    QLineEdit *working = find<QLineEdit>("Working");
+    ASSERT_TRUE(working);
+    working->setFocus();
+    working->selectAll();
+    QTest::keyClicks(working, "Tides");
+    QTest::mouseClick(railItem("Journal"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(book().workingTitle, "Tides");
+    EXPECT_EQ(session.state().space, "journal");
+}
+
+} // namespace
+} // namespace qf::test
