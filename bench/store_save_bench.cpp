@@ -4,6 +4,7 @@
 #include "store_bench_books.h"
 
 #include <benchmark/benchmark.h>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -22,14 +23,19 @@ QCoro::Task<void> persist(OpenWorkspace *workspace) {
     WorkspaceStore &store = *workspace->store;
     OpenBook &open = workspace->open;
     const QString folder = open.book.folderName;
+    QElapsedTimer t; t.start();
     workspace->live = co_await store.saveSheet(folder, workspace->live, false);
+    fprintf(stderr, "sheet %lld ", t.restart());
     open.book = co_await store.saveBook(open.book, false);
     co_await store.saveStructure(folder, open.structure, false);
     co_await store.saveOrder(folder, open.order, false);
     co_await store.saveDesk(folder, open.desk, false);
     co_await store.saveJournal(folder, open.journal, false);
+    fprintf(stderr, "records %lld ", t.restart());
     open.book = co_await store.refreshBookStats(open.book, open.order);
+    fprintf(stderr, "stats %lld ", t.restart());
     co_await store.writeMirrors(folder);
+    fprintf(stderr, "mirror %lld\n", t.restart());
 }
 
 void typeOneLetter(SheetRecord &sheet, int typed) {

@@ -22,7 +22,8 @@ QString archiveFolderPath(const QString &bookFolder, qint64 now) {
 
 Json ArchiveManifest::toJson() const {
     Json list = Json::array();
-    for (const ArchivedFile &file : files) list.push_back({{"path", jsonText(file.path)}, {"sha256", jsonText(file.sha256)}});
+    for (const ArchivedFile &file : files)
+        list.push_back({{"path", jsonText(file.path)}, {"sha256", jsonText(file.sha256)}});
     return Json{{"createdAt", createdAt}, {"source", jsonText(source)}, {"files", std::move(list)}};
 }
 

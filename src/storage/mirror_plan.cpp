@@ -75,7 +75,8 @@ MirrorPlan planMirror(const MirrorBook &source, const QTimeZone &zone) {
     MirrorBatch notes{bookRel(folder, deskNotesFolder), true, {}};
     for (const DeskItem &item : source.desk.items)
         if (hasNoteFile(item))
-            notes.files.append({bookRel(notes.folder, deskNoteFileName(item.id)), deskNoteMarkdown(item), std::nullopt});
+            notes.files.append(
+                {bookRel(notes.folder, deskNoteFileName(item.id)), deskNoteMarkdown(item), std::nullopt});
     plan.batches.append(notes);
     return plan;
 }

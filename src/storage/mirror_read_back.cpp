@@ -16,7 +16,6 @@ namespace {
 // GCC 12 miscompiles temporaries inside co_await expressions: whatever is handed to an awaited call is
 // a named local.
 
-
 QCoro::Task<QString> writeConflictCopy(FileAccess &fs, QString folder, QString markdownPath, QString sheetId,
                                        QString ours, QString theirs) {
     const QString conflicts = twRel(folder, conflictsFolder);

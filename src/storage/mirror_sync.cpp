@@ -12,7 +12,6 @@ namespace {
 // GCC 12 miscompiles temporaries inside co_await expressions: whatever is handed to an awaited call is
 // a named local.
 
-
 QString syncPath(const QString &folder) { return twRel(folder, mirrorSyncFile); }
 
 } // namespace

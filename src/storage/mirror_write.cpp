@@ -18,7 +18,6 @@ namespace {
 // GCC 12 miscompiles temporaries inside co_await expressions: whatever is handed to an awaited call is
 // a named local.
 
-
 // A sheet file's agreed text is its body, so that edits of the front matter alone change nothing.
 MirrorSyncEntry syncEntryFor(const MirrorFile &file) {
     return {sha256Hex(file.content), file.sheetId,

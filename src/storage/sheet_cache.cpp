@@ -23,19 +23,22 @@ struct Scan {
 };
 
 // The sheet file read and checked exactly as loading one sheet does, so both fail alike.
-std::optional<SheetRecord> readSheetFile(const QString &root, const QString &path) {
+std::optional<SheetSummary> readSheetFile(const QString &root, const QString &path) {
     const HostResult<bool> present = wsExists(root, path);
     if (!present) throw StorageError(present.error());
     if (!present.value()) return std::nullopt;
     const HostResult<QString> text = wsRead(root, path);
     if (!text) throw PersistError(path, QStringLiteral("could not read the file"), text.error());
+    const QByteArray json = text.value().toUtf8();
+    if (std::optional<SheetSummary> quick = quickSummary(json)) return quick;
     Json value;
     try {
-        value = parseRecordJson(text.value().toUtf8());
+        value = parseRecordJson(json);
     } catch (const std::invalid_argument &error) {
         throw corruptFile(path, QString::fromUtf8(error.what()));
     }
-    return recordFromFile(path, value, sheetRecordFromJson);
+    const std::optional<SheetRecord> record = recordFromFile(path, value, sheetRecordFromJson);
+    return record ? std::optional(summarize(*record)) : std::nullopt;
 }
 
 // Runs on the storage worker: one job for all the book's sheets, reading only files whose stamp is
@@ -53,9 +56,9 @@ Scan scanSheets(const QString &root, const QString &folder, const QStringList &i
             sheet.stamp = stamps.value()[i];
             if (sheet.stamp && sheet.stamp == known[i]) {
                 sheet.outcome = ScannedSheet::Outcome::Unchanged;
-            } else if (auto record = readSheetFile(root, recordFile(folder, sheetsFolder, ids[i]))) {
+            } else if (auto summary = readSheetFile(root, recordFile(folder, sheetsFolder, ids[i]))) {
                 sheet.outcome = ScannedSheet::Outcome::Read;
-                sheet.summary = summarize(*record);
+                sheet.summary = std::move(*summary);
             }
             scan.sheets.append(std::move(sheet));
         }
@@ -66,15 +69,6 @@ Scan scanSheets(const QString &root, const QString &folder, const QStringList &i
 }
 
 } // namespace
-
-SheetSummary summarize(const SheetRecord &record) { return summarize(record, sheetText(record.sheet)); }
-
-SheetSummary summarize(const SheetRecord &record, QString text) {
-    SheetSummary summary{record, std::move(text)};
-    summary.head.sheet = Sheet(record.sheet.cols(), record.sheet.rows());
-    summary.head.machine.reset();
-    return summary;
-}
 
 QCoro::Task<QList<SheetSummary>> SheetCache::summaries(FileAccess &fs, StorageWorker &worker, QString folder,
                                                        QStringList ids) {

@@ -2,7 +2,7 @@
 
 #include "shell/platform/workspace_commands.h"
 #include "storage/file_access.h"
-#include "storage/sheet_record.h"
+#include "storage/sheet_summary.h"
 #include "storage/storage_worker.h"
 
 #include <QHash>
@@ -12,17 +12,6 @@
 #include <qcoro/qcorotask.h>
 
 namespace qf {
-
-// A sheet file as the lists, the search, the statistics and the mirror need it: the record with its
-// typed grid left blank and without the machine state, and the text of the grid.
-struct SheetSummary {
-    SheetRecord head;
-    QString text;
-};
-
-// The summary of a whole record, and of one whose text is known.
-SheetSummary summarize(const SheetRecord &record);
-SheetSummary summarize(const SheetRecord &record, QString text);
 
 // Keeps the summaries of sheet files by path, each with the stamp its file had when it was read, so
 // files that did not change are not read and parsed again; a file changed by anyone else gets a new

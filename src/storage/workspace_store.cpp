@@ -43,10 +43,14 @@ QCoro::Task<void> WorkspaceStore::saveIndex() {
     co_await writeRecord(path, library);
 }
 
-// A file at the workspace root is written plainly; a record inside a book is a checked write of that book.
 QCoro::Task<void> WorkspaceStore::writeRecord(QString path, Json value, HistoryKind kind) {
-    ensureOpen();
     const QString text = recordText(value);
+    co_await writeRecordText(path, text, kind);
+}
+
+// A file at the workspace root is written plainly; a record inside a book is a checked write of that book.
+QCoro::Task<void> WorkspaceStore::writeRecordText(QString path, QString text, HistoryKind kind) {
+    ensureOpen();
     const qsizetype slash = path.indexOf(u'/');
     if (slash < 0) {
         co_await fs_.write(path, text);

@@ -80,8 +80,8 @@ public:
     QCoro::Task<void> setShelved(QString bookId, bool shelve);
     QCoro::Task<QList<ListedBook>> listForHome();
     QCoro::Task<QList<ListedBook>> listShelved();
-    // Up to 40 hits, books in library order. Books are read as they are; nothing is written for them
-    // beyond the copy of an older book folder into the present layout.
+    // Up to 40 hits, books in library order. Each book is read as opening it reads it, but searching
+    // is not opening: the active book stays, and outside edits of the mirror wait for the opening.
     QCoro::Task<QList<SearchHit>> search(QString query);
     // Answers the book with its figures brought up to date, as saved.
     QCoro::Task<Book> refreshBookStats(Book book, Placement order);
@@ -135,6 +135,7 @@ private:
     QCoro::Task<void> init();
     QCoro::Task<void> saveIndex();
     QCoro::Task<void> writeRecord(QString path, Json value, HistoryKind kind = HistoryKind::Json);
+    QCoro::Task<void> writeRecordText(QString path, QString text, HistoryKind kind);
     QCoro::Task<void> saveBookRecord(QString folder, QStringView file, Json record, bool mirrors);
     static QCoro::Task<void> runSavePass(std::weak_ptr<WorkspaceStore> store);
     QCoro::Task<void> savePass();

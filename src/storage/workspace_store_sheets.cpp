@@ -4,6 +4,8 @@
 #include "storage/record_json.h"
 #include "storage/workspace_paths.h"
 
+#include <qcoro/qcorofuture.h>
+
 namespace qf {
 
 QCoro::Task<std::optional<SheetRecord>> WorkspaceStore::loadSheet(QString folder, QString sheetId) {
@@ -33,8 +35,10 @@ QCoro::Task<SheetRecord> WorkspaceStore::saveSheet(QString folder, SheetRecord r
     const QString sheets = twRel(folder, sheetsFolder);
     co_await fs_.mkdir(sheets);
     const quint64 write = ++sheetWrites_[path];
-    const Json json = sheetRecordToJson(record);
-    co_await writeRecord(path, json, HistoryKind::Sheet);
+    // A full page is megabytes of JSON: laid out on the storage worker, away from the typing.
+    const QFuture<QString> layingOut = worker_.run([record] { return recordText(sheetRecordToJson(record)); });
+    const QString json = co_await layingOut;
+    co_await writeRecordText(path, json, HistoryKind::Sheet);
     SheetSummary written = summarize(record, text);
     co_await rememberSheet(path, write, std::move(written));
     if (mirrors) co_await writeMirrors(folder);

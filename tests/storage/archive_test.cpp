@@ -24,7 +24,7 @@ protected:
         awaitTask(checkedWrite(fs, "Novel", "Novel/.typewriter/project.json", "{\n  \"id\": \"book-id\"\n}",
                                HistoryKind::Json));
         awaitTask(checkedWrite(fs, "Novel", "Novel/.typewriter/order.json", "{}", HistoryKind::Json));
-        awaitTask(writeMirrors(fs, emptyBook(), {.now = march5}));
+        awaitTask(writeMirrors(fs, emptyBook(), mirrorOptions(march5)));
     }
 };
 

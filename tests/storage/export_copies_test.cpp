@@ -31,7 +31,7 @@ namespace {
 class ExportCopies : public MirrorWorkspace {
 protected:
     void mirror(bool exportCopies) {
-        awaitTask(writeMirrors(fs, fullBook(), {.exportCopies = exportCopies, .now = march5, .zone = QTimeZone(0)}));
+        awaitTask(writeMirrors(fs, fullBook(), mirrorOptions(march5, exportCopies)));
     }
 };
 

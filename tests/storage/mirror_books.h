@@ -3,6 +3,7 @@
 // Books to mirror, shared by the mirror, read-back and export tests.
 
 #include "storage/mirror_plan.h"
+#include "storage/mirror_write.h"
 #include "storage/text_import_pages.h"
 
 namespace qf::test {
@@ -22,6 +23,22 @@ inline SheetRecord typedSheet(const QString &id, const QString &text) {
     record.completedAt = march5;
     record.sheet = textToSheet(text).sheet;
     return record;
+}
+
+inline MirrorOptions mirrorOptions(qint64 now, bool exportCopies = false, const QTimeZone &zone = QTimeZone(0)) {
+    MirrorOptions options;
+    options.exportCopies = exportCopies;
+    options.now = now;
+    options.zone = zone;
+    return options;
+}
+
+inline DeskItem deskItem(const QString &id, const QString &kind, const QString &text) {
+    DeskItem item;
+    item.id = id;
+    item.kind = kind;
+    item.text = text;
+    return item;
 }
 
 inline MirrorBook emptyBook() {
@@ -49,9 +66,8 @@ inline MirrorBook fullBook() {
     source.sheets[0].stackId = "stack-1";
     source.journal = {JournalEntry{"j2", march5 + 60000, "Second note"}, JournalEntry{"j1", march5, "First note"},
                       JournalEntry{"j0", march5 - 86400000, "A day earlier"}};
-    source.desk.items = {DeskItem{.id = "note-1234-abcd", .kind = "sticker", .text = "title: with a colon"},
-                         DeskItem{.id = "blank-12-abcd", .kind = "sticker", .text = "  \n "},
-                         DeskItem{.id = "paper-12-abcd", .kind = "paper", .text = "not a note"}};
+    source.desk.items = {deskItem("note-1234-abcd", "sticker", "title: with a colon"),
+                         deskItem("blank-12-abcd", "sticker", "  \n "), deskItem("paper-12-abcd", "paper", "not a note")};
     return source;
 }
 

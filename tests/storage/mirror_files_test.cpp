@@ -49,7 +49,8 @@ TEST(MirrorPlan, AnEmptyBookGetsItsReadmeTitlePageAndATitleOnlyManuscript) {
               "# Novel\n\nThis folder is a quirefold book.\n\n- Read the Markdown in Explorer or Obsidian.\n"
               "- The exact typewriter grid lives in `.typewriter/` — do not delete it.\n"
               "- «Рукопись целиком.md» is assembled by the app; edit chapters, not that file.\n"
-              "- External .md edits are picked up when you open the book (see `.typewriter/conflicts/` on conflict).\n");
+              "- External .md edits are picked up when you open the book "
+              "(see `.typewriter/conflicts/` on conflict).\n");
     EXPECT_EQ(contentAt(plan, "Novel/Титульный лист.md"),
               "---\ntypewriter_id: book-id\ntype: title\n---\n\n# Novel\n\n\n\n");
     // The unsorted folder is still owned, so stale sheet files leave it.
@@ -121,15 +122,18 @@ TEST(MirrorPlan, EveryFrontMatterParsesAsYaml) {
     MirrorBook source = fullBook();
     for (const QString title : {"[draft] one", "- two", "#3", "'four'", "*five", "&six", "!seven", "| eight", "% nine",
                                 "@ten", "`eleven", "{twelve}", "tab\tin", "Line\nbreak", "trailing "})
-        source.outline.append(outlineItem(QString("extra-%1").arg(source.outline.size()), "scene", title, source.outline.size()));
+        source.outline.append(
+            outlineItem(QString("extra-%1").arg(source.outline.size()), "scene", title, source.outline.size()));
     int checked = 0;
     for (const MirrorFile &file : allFiles(planMirror(source, moscow))) {
         if (!file.content.startsWith("---")) continue;
         const auto values = yamlFrontMatter(file.content);
         ASSERT_TRUE(values) << file.path.toStdString();
-        EXPECT_TRUE(file.content.contains("typewriter_id: " + values->value("typewriter_id"))) << file.path.toStdString();
-        if (values->value("type") == "scene")
+        EXPECT_TRUE(file.content.contains("typewriter_id: " + values->value("typewriter_id")))
+            << file.path.toStdString();
+        if (values->value("type") == "scene") {
             EXPECT_TRUE(file.content.contains("\n# " + values->value("title") + "\n")) << file.path.toStdString();
+        }
         ++checked;
     }
     EXPECT_EQ(checked, 1 + 1 + 3 + 15 + 1); // title page, sheet, chapters, extra chapters, note

@@ -26,7 +26,7 @@ protected:
         book.sheets = {typedSheet("sheet-0001", "Original text"), typedSheet("sheet-0002", "Other sheet")};
         for (const SheetRecord &record : book.sheets) shelf.insert(record.id, record);
         awaitTask(writePlacementFile(fs, "Novel", book.placement));
-        awaitTask(writeMirrors(fs, book, {.now = march5}));
+        awaitTask(writeMirrors(fs, book, mirrorOptions(march5)));
     }
 
     ReadBackReport readBack() {
@@ -87,7 +87,8 @@ TEST_F(ReadBack, AChangeOnBothSidesWritesAConflictCopyAndChangesNothing) {
     EXPECT_EQ(report.conflicts, QStringList{copy});
     EXPECT_EQ(report.imported, 0);
     EXPECT_TRUE(saved.isEmpty());
-    EXPECT_EQ(text(copy), "<!-- conflict: ours vs external -->\n\n## In the app\n\n\n\n\n\n\n\n          Changed in the app"
+    EXPECT_EQ(text(copy), "<!-- conflict: ours vs external -->\n\n## In the app\n\n\n\n\n\n\n\n"
+                          "          Changed in the app"
                           "\n\n---\n\n## In the file\n\nEdited outside\n");
     EXPECT_EQ(historyKinds("Novel").last(), "md-conflict");
     EXPECT_TRUE(text("Novel/.typewriter/history/ops.jsonl").contains("\"path\":\"" + sheetFile + "\""));

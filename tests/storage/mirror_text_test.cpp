@@ -84,7 +84,8 @@ TEST(ParseSheetMarkdown, TakesTheIdFromTheMarkerThenTheFrontMatter) {
 }
 
 TEST(ParseSheetMarkdown, DropsASecondLeadingBlockAndEveryComment) {
-    const SheetMarkdown parsed = parseSheetMarkdown("---\nx: 1\n---\n---\nold: block\n---\n<!-- a -->\nOne <!-- b -->\nTwo\n");
+    const SheetMarkdown parsed =
+        parseSheetMarkdown("---\nx: 1\n---\n---\nold: block\n---\n<!-- a -->\nOne <!-- b -->\nTwo\n");
     EXPECT_EQ(parsed.body, "One Two");
 }
 

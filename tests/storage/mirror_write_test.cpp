@@ -17,7 +17,7 @@ const QString unsorted = "Novel/Рукопись/00 Не разобранное"
 class MirrorWrite : public MirrorWorkspace {
 protected:
     void mirror(const MirrorBook &book, qint64 now = march5) {
-        awaitTask(writeMirrors(fs, book, {.exportCopies = false, .now = now, .zone = QTimeZone(3600)}));
+        awaitTask(writeMirrors(fs, book, mirrorOptions(now, false, QTimeZone(3600))));
     }
     MirrorSyncIndex sync() { return awaitTask(readMirrorSync(fs, "Novel")); }
 };
@@ -56,7 +56,8 @@ TEST_F(MirrorWrite, RemovingTheFirstUnsortedSheetRenumbersTheRestAndTrashesTheOl
     mirror(book);
     put(unsorted + "/my notes.txt", "kept");
     awaitTask(fs.mkdir(unsorted + "/drafts"));
-    EXPECT_EQ(names(unsorted), (QStringList{"01 aaaaaaaa.md", "02 bbbbbbbb.md", "03 cccccccc.md", "drafts", "my notes.txt"}));
+    EXPECT_EQ(names(unsorted),
+              (QStringList{"01 aaaaaaaa.md", "02 bbbbbbbb.md", "03 cccccccc.md", "drafts", "my notes.txt"}));
 
     book.placement.unsorted.removeFirst();
     mirror(book);
@@ -91,8 +92,11 @@ TEST_F(MirrorWrite, OnlyUnsortedSheetFilesOfExistingSheetsAreMarkedForReadBack) 
     EXPECT_EQ(sheet->sheetId, "unsorted-1-xxxx");
     EXPECT_EQ(sheet->baseText, "Loose thoughts");
     EXPECT_EQ(sheet->sha256, sha256Hex(text(unsorted + "/01 unsorted.md")));
-    for (const auto &[path, entry] : index.paths())
-        if (path != unsorted + "/01 unsorted.md") EXPECT_EQ(entry.sheetId, std::nullopt) << path.toStdString();
+    for (const auto &[path, entry] : index.paths()) {
+        if (path != unsorted + "/01 unsorted.md") {
+            EXPECT_EQ(entry.sheetId, std::nullopt) << path.toStdString();
+        }
+    }
     EXPECT_EQ(index.find(unsorted + "/02 missing-.md")->baseText, "");
 }
 

@@ -92,6 +92,15 @@ void flushToDevice(const fs::path &path) {
     if (file.isOpen()) ::fsync(file.fd());
 }
 
+// A plain file that already holds exactly these bytes. Rewriting it would change nothing but cost
+// three flushes to the device, which the Markdown mirror, rewritten whole on every save, cannot afford.
+bool alreadyHolds(const fs::path &target, const QByteArray &bytes) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != bytes.size()) return false;
+    const auto current = readBytes(target);
+    return current && current.value() == bytes;
+}
+
 fs::path temporaryFor(const fs::path &target) {
     const std::string name = target.filename().string();
     const bool hasName = !name.empty() && name != "." && name != "..";
@@ -122,8 +131,13 @@ HostResult<QString> readText(const fs::path &path) {
 // takes the target's name. The rename is atomic: whatever fails, the target holds the old text or the
 // new one, never a mixture.
 HostStatus replaceFile(const fs::path &target, const QString &contents) {
+    const QByteArray bytes = contents.toUtf8();
+    if (alreadyHolds(target, bytes)) {
+        flushToDevice(target);
+        return Done{};
+    }
     const fs::path temporary = temporaryFor(target);
-    if (auto written = writeDurably(temporary, contents.toUtf8()); !written) return written;
+    if (auto written = writeDurably(temporary, bytes); !written) return written;
 
     auto readBack = readText(temporary);
     if (!readBack) return failureOf(readBack);
