@@ -1,0 +1,150 @@
+#include "typewriter/machine_panel_top.h"
+
+#include "app/theme/back_link.h"
+#include "app/theme/faces.h"
+#include "app/theme/key_cap.h"
+#include "app/theme/metrics.h"
+#include "app/theme/palette.h"
+#include "app/theme/tape_label.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace qf {
+
+using theme::Face;
+using theme::Token;
+
+namespace {
+
+constexpr int sidePadding = 28;
+constexpr int rightGap = 16;
+constexpr double titleGap = 12;
+constexpr double statusTilt = -1.5;
+
+const theme::Shadow &topShadow() {
+    static const theme::Shadow shadow{{{0, 8}, 24, theme::hexColor(u"#00000040")}};
+    return shadow;
+}
+
+QFont bookNameFont() { return theme::faceFont(Face::Display, 21); }
+QFont locationFont() { return theme::faceFont(Face::Interface, 14); }
+
+QLabel *desktopLabel(const QString &text, double pixelSize, Token ink, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setFont(theme::faceFont(Face::Interface, pixelSize));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, theme::color(ink));
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+VisitTitleLine::VisitTitleLine(QWidget *parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void VisitTitleLine::setTexts(const QString &bookName, const QString &location) {
+    m_bookName = bookName;
+    m_location = location;
+    updateGeometry();
+    update();
+}
+
+QSize VisitTitleLine::sizeHint() const {
+    const QSizeF name = theme::lineSize(bookNameFont(), m_bookName);
+    const QSizeF place = theme::lineSize(locationFont(), m_location);
+    return theme::ceilSize({name.width() + titleGap + place.width(), std::max(name.height(), place.height())});
+}
+
+void VisitTitleLine::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    const QFontMetricsF nameMetrics(bookNameFont()), placeMetrics(locationFont());
+    const double ascent = std::max(nameMetrics.ascent(), placeMetrics.ascent());
+    const double descent = std::max(nameMetrics.descent(), placeMetrics.descent());
+    const double baseline = (height() - ascent - descent) / 2 + ascent;
+    // The name first; the location takes what room is left, both cut with an ellipsis.
+    const QString name = nameMetrics.elidedText(m_bookName, Qt::ElideRight, width());
+    const double nameWidth = nameMetrics.horizontalAdvance(name);
+    painter.setFont(bookNameFont());
+    painter.setPen(theme::color(Token::OnDesk));
+    painter.drawText(QPointF(0, baseline), name);
+    const double placeLeft = nameWidth + titleGap;
+    if (placeLeft >= width()) return;
+    painter.setFont(locationFont());
+    painter.setPen(theme::color(Token::OnDeskMuted));
+    painter.drawText(QPointF(placeLeft, baseline),
+                     placeMetrics.elidedText(m_location, Qt::ElideRight, width() - placeLeft));
+}
+
+EscNote::EscNote(QWidget *parent) : QWidget(parent) {
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new theme::KeyCap(QStringLiteral("Esc"), this));
+    row->addWidget(desktopLabel(QStringLiteral("panel"), 12, Token::OnDeskFaint, this));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+TopPanel::TopPanel(QWidget *parent)
+    : FadingPanel(Edge::Top, topShadow(), parent),
+      m_wayOut(new theme::BackLink(QStringLiteral("Set manuscript aside"), this)), m_title(new VisitTitleLine(this)),
+      m_wordCounter(desktopLabel({}, 13, Token::OnDeskMuted, this)), m_status(new theme::TapeLabel({}, this)) {
+    setAccessibleName(QStringLiteral("typewriter panel"));
+    m_wayOut->setFocusPolicy(Qt::NoFocus);
+    m_status->setLook({.pixelSize = 12});
+    m_status->setTilt(statusTilt);
+    m_status->hide();
+    m_wordCounter->setTextFormat(Qt::RichText);
+    setWordCount(0);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    row->setSpacing(rightGap);
+    row->addWidget(m_wayOut);
+    row->addStretch(1);
+    row->addWidget(m_wordCounter);
+    row->addWidget(m_status);
+    row->addWidget(new EscNote(this));
+    connect(m_wayOut, &QAbstractButton::clicked, this, &TopPanel::leaveRequested);
+}
+
+void TopPanel::setTitle(const QString &bookName, const QString &location) {
+    m_title->setTexts(bookName, location);
+    placeTitle();
+}
+
+void TopPanel::setWordCount(int words) {
+    m_words = words;
+    m_wordCounter->setText(QStringLiteral("<b>%1</b> words this session").arg(words));
+}
+
+void TopPanel::setStatus(const QString &text) {
+    m_status->setText(text);
+    m_status->setVisible(!text.isEmpty());
+}
+
+void TopPanel::clearStatus() {
+    m_status->setText({});
+    m_status->hide();
+}
+
+QString TopPanel::status() const { return m_status->text(); }
+
+bool TopPanel::statusShown() const { return !m_status->isHidden(); }
+
+void TopPanel::resizeEvent(QResizeEvent *event) {
+    FadingPanel::resizeEvent(event);
+    placeTitle();
+}
+
+// Centred on the screen, at most half its width.
+void TopPanel::placeTitle() {
+    const int width = std::min(m_title->sizeHint().width(), this->width() / 2);
+    m_title->setGeometry((this->width() - width) / 2, 0, width, height());
+}
+
+} // namespace qf

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "typewriter/machine_panel_fade.h"
+
+class QLabel;
+
+namespace qf {
+
+namespace theme {
+class BackLink;
+class TapeLabel;
+} // namespace theme
+
+// The book's name and, on the same baseline, where in the book the visit types; cut with an ellipsis.
+class VisitTitleLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit VisitTitleLine(QWidget *parent = nullptr);
+
+    void setTexts(const QString &bookName, const QString &location);
+    const QString &bookName() const { return m_bookName; }
+    const QString &location() const { return m_location; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_bookName;
+    QString m_location;
+};
+
+// "Esc" as a key cap followed by "panel".
+class EscNote : public QWidget {
+    Q_OBJECT
+public:
+    explicit EscNote(QWidget *parent = nullptr);
+};
+
+// The top panel of the typewriter screen: the way out, the book's name and location, the word counter,
+// the status line and the note on Escape.
+class TopPanel : public FadingPanel {
+    Q_OBJECT
+public:
+    explicit TopPanel(QWidget *parent = nullptr);
+
+    void setTitle(const QString &bookName, const QString &location);
+    const VisitTitleLine &title() const { return *m_title; }
+    void setWordCount(int words);
+    int wordCount() const { return m_words; }
+    // The status line: hidden until something is written to it; the latest text stays until replaced.
+    void setStatus(const QString &text);
+    void clearStatus();
+    QString status() const;
+    bool statusShown() const;
+
+    static constexpr int panelHeight = 54;
+
+signals:
+    void leaveRequested();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeTitle();
+
+    theme::BackLink *m_wayOut;
+    VisitTitleLine *m_title;
+    QLabel *m_wordCounter;
+    theme::TapeLabel *m_status;
+    int m_words = 0;
+};
+
+} // namespace qf
