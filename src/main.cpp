@@ -1,6 +1,10 @@
+#include "app/app_frame.h"
+#include "app/theme/application_look.h"
 #include "shell/app_icon.h"
 #include "shell/builtin_fonts.h"
+#include "shell/choosers.h"
 #include "shell/main_window.h"
+#include "shell/platform/local_store.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -36,12 +40,17 @@ int main(int argc, char **argv) {
         QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
         QApplication::setWindowIcon(qf::appIcon());
         qf::registerBuiltinFonts();
+        qf::theme::applyApplicationLook(app);
 
         qf::MainWindow window;
+        qf::NativeChooser chooser(&window);
+        auto *frame = new qf::AppFrame({chooser, qf::appDataFolder()});
+        window.setCentralWidget(frame);
         window.show();
         if (!window.isVisible()) failStart(QStringLiteral("the main window could not be shown"));
         qInstallMessageHandler(previous);
         for (const QString &message : std::as_const(heldMessages)) std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        frame->start(); // runs on in the event loop: settings, typewriter, store, first screen
         return app.exec();
     } catch (const std::exception &error) {
         failStart(QString::fromUtf8(error.what()));

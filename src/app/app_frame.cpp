@@ -1,0 +1,206 @@
+#include "app/app_frame.h"
+
+#include "app/book_flows.h"
+#include "app/error_panel.h"
+#include "app/library_flows.h"
+#include "app/library_screen.h"
+#include "app/overlay_layer.h"
+#include "app/setup_flows.h"
+#include "app/setup_screen.h"
+#include "app/status_note.h"
+#include "app/window_keys.h"
+#include "typewriter/keyboard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace qf {
+
+namespace {
+
+const QString localValuesFile = QStringLiteral("local-store.json");
+
+} // namespace
+
+AppFrame::AppFrame(FrameServices services, QWidget *parent)
+    : QWidget(parent), m_chooser(services.chooser), m_parts(std::move(services.parts)),
+      m_local(services.appDataFolder + u'/' + localValuesFile),
+      m_settingsFile(AppDataFiles(services.appDataFolder), m_worker),
+      m_keeper(m_worker, m_settingsFile,
+               {[this](const StorageError &error) { showError(errorReport(error)); },
+                [this] { return m_books->persist(); }}) {
+    setObjectName(QStringLiteral("app-frame"));
+
+    m_root = new QStackedWidget(this);
+    m_root->setObjectName(QStringLiteral("app-root"));
+    m_setupScreen = new SetupScreen;
+    m_libraryScreen = new LibraryScreen;
+    m_bookView = m_parts.bookView(*this);
+    m_root->addWidget(m_setupScreen);
+    m_root->addWidget(m_libraryScreen);
+    m_root->addWidget(m_bookView->widget());
+
+    m_typewriterLayer = new QWidget(this);
+    m_typewriterLayer->setObjectName(QStringLiteral("machine-root"));
+    m_typewriterLayer->hide();
+
+    m_overlay = new OverlayLayer(this);
+    m_note = new StatusNote(m_status, this);
+
+    m_books = std::make_unique<BookFlows>(*this);
+    m_library = std::make_unique<LibraryFlows>(*this);
+    m_setup = std::make_unique<SetupFlows>(*this);
+    connect(m_setupScreen, &SetupScreen::chooseFolder, this, [this] { m_setup->chooseFolder(); });
+    connect(m_setupScreen, &SetupScreen::proceed, this, [this] { m_setup->proceed(); });
+
+    // Leaving the application saves what is marked.
+    connect(qApp, &QApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive && m_keeper.current()) m_keeper.current()->focusLost();
+    });
+    // Nothing shows until the start has chosen the first screen.
+    m_root->hide();
+}
+
+AppFrame::~AppFrame() {
+    m_keys.reset();
+    m_keeper.drop();
+    // The screens go while the sound, the local values and the flows they use are still here.
+    delete m_typewriterLayer;
+    delete m_root;
+}
+
+QCoro::Task<void> AppFrame::start() {
+    std::optional<WorkspaceSettings> settings;
+    std::exception_ptr unreadable;
+    try {
+        settings = co_await m_settingsFile.load();
+    } catch (...) {
+        unreadable = std::current_exception();
+    }
+    m_keeper.setRoot(settings ? settings->rootPath : QString());
+
+    m_sound.init();
+    m_typewriterView = m_parts.typewriterView(*this);
+    adoptTypewriter();
+    m_keys = std::make_unique<WindowKeys>(this, [this](const QKeyEvent &key) { return windowKey(key); });
+
+    if (unreadable) {
+        // Settings that cannot be read leave the folder to be chosen anew; the file stays as it is.
+        showSetup();
+        showFailure(unreadable);
+        co_return;
+    }
+    if (m_keeper.root().isEmpty()) {
+        showSetup();
+        co_return;
+    }
+    m_setup->setChosenFolder(m_keeper.root());
+    try {
+        co_await m_keeper.store();
+        co_await m_library->show();
+    } catch (...) {
+        // The remembered folder is forgotten for this run only; the settings keep naming it.
+        const std::exception_ptr failure = std::current_exception();
+        m_keeper.drop();
+        m_keeper.setRoot({});
+        m_setup->forgetChosenFolder();
+        showSetup();
+        if (!needsFolder(failure) && !m_overlay->isVisible()) showFailure(failure);
+    }
+}
+
+void AppFrame::adoptTypewriter() {
+    QWidget *screen = m_typewriterView->widget();
+    screen->setParent(m_typewriterLayer);
+    screen->setGeometry(m_typewriterLayer->rect());
+    screen->show();
+}
+
+void AppFrame::showScreen(Screen screen) {
+    m_screen = screen;
+    const bool typewriter = screen == Screen::Typewriter;
+    m_typewriterLayer->setVisible(typewriter);
+    m_root->setVisible(!typewriter);
+    m_note->setMuted(typewriter);
+    switch (screen) {
+    case Screen::Setup: m_root->setCurrentWidget(m_setupScreen); break;
+    case Screen::Library: m_root->setCurrentWidget(m_libraryScreen); break;
+    case Screen::Book: m_root->setCurrentWidget(m_bookView->widget()); break;
+    case Screen::Typewriter: break;
+    }
+    // Keys need somewhere to go on the screen shown, so that the ones nobody takes reach the frame.
+    const QWidget *focus = window()->focusWidget();
+    if (!typewriter && (!focus || !focus->isVisible() || !m_root->isAncestorOf(focus))) m_root->setFocus();
+    m_overlay->raise();
+    m_note->raise();
+}
+
+QCoro::Task<void> AppFrame::showLibrary() { return m_library->show(); }
+
+void AppFrame::showSetup() {
+    m_setupScreen->setChosenFolder(m_setup->chosenFolder());
+    showScreen(Screen::Setup);
+}
+
+void AppFrame::showError(const ErrorReport &report) {
+    m_status.post(report.text);
+    auto *panel = new ErrorPanel(report);
+    connect(panel, &ErrorPanel::done, this, [this] { m_overlay->dismiss(); });
+    connect(panel, &ErrorPanel::chooseFolderAgain, this, [this] { m_setup->chooseFolderAgain(); });
+    m_overlay->present(panel, OverlayLayer::Look::Top);
+}
+
+void AppFrame::openSearch() {
+    if (m_parts.openSearch) m_parts.openSearch(*this);
+}
+
+void AppFrame::openDeskSettings() {
+    if (m_parts.openDeskSettings) m_parts.openDeskSettings(*this);
+}
+
+void AppFrame::openAboutBox() {
+    if (m_parts.openAboutBox) m_parts.openAboutBox(*this);
+}
+
+bool AppFrame::windowKey(const QKeyEvent &key) {
+    m_sound.ensureRunning();
+    if (isControlLetter(key, 'n')) {
+        if (m_screen != Screen::Library) return false;
+        m_library->openNewBookDialog();
+        return true;
+    }
+    if (isControlLetter(key, 'k')) {
+        openSearch();
+        return true;
+    }
+    if (key.key() != Qt::Key_Escape) return false;
+    if (m_overlay->isVisible()) {
+        m_overlay->conceal();
+        return true;
+    }
+    if (m_screen == Screen::Typewriter && m_typewriterView) {
+        m_typewriterView->toggleTopPanel();
+        return true;
+    }
+    return false; // on the book screen a space may take Escape first (keyPressEvent)
+}
+
+// Keys that no widget of the screen took come here last.
+void AppFrame::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && m_screen == Screen::Book && !m_overlay->isVisible() &&
+        !isTextEntryTarget(window()->focusWidget())) {
+        event->accept();
+        m_books->leaveBook();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AppFrame::resizeEvent(QResizeEvent *) {
+    for (QWidget *layer : {static_cast<QWidget *>(m_root), m_typewriterLayer, static_cast<QWidget *>(m_overlay)})
+        layer->setGeometry(rect());
+    if (m_typewriterView) m_typewriterView->widget()->setGeometry(m_typewriterLayer->rect());
+    m_note->place();
+}
+
+} // namespace qf

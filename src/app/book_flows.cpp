@@ -1,0 +1,109 @@
+#include "app/book_flows.h"
+
+#include "app/app_frame.h"
+
+namespace qf {
+
+namespace {
+
+// A save answers the book with its new figures; edits made meanwhile in memory stay.
+void takeSavedFigures(OpenBook *open, const Book &saved) {
+    if (!open || open->book.id != saved.id) return;
+    open->book.updatedAt = saved.updatedAt;
+    open->book.preview = saved.preview;
+    open->book.sheetCount = saved.sheetCount;
+    open->book.manuscriptChars = saved.manuscriptChars;
+    open->book.status = saved.status;
+}
+
+// Every record of the book, without the mirror; answers the book as saved.
+QCoro::Task<Book> saveRecords(std::shared_ptr<WorkspaceStore> store, OpenBook book) {
+    const QString folder = book.book.folderName;
+    const Book saved = co_await store->saveBook(book.book, false);
+    co_await store->saveStructure(folder, book.structure, false);
+    co_await store->saveOrder(folder, book.order, false);
+    co_await store->saveDesk(folder, book.desk, false);
+    co_await store->saveJournal(folder, book.journal, false);
+    co_return saved;
+}
+
+} // namespace
+
+QCoro::Task<bool> BookFlows::openBook(QString bookId, BookTarget target) {
+    const std::shared_ptr<WorkspaceStore> store = co_await m_frame.store();
+    // The book open before is saved first; should that fail, it stays open.
+    co_await saveOpenBook(store);
+    std::optional<OpenBook> loaded = co_await store->loadBook(bookId);
+    if (!loaded) co_return false;
+    loaded->book = co_await store->refreshBookStats(loaded->book, loaded->order);
+    QList<CutRecord> cuts = co_await store->loadCut(loaded->book.folderName);
+    const LastPlace place = loaded->book.lastPlace;
+    m_frame.bookView().open(std::move(*loaded), std::move(cuts), store, target.space);
+    if (target.typewriter)
+        co_await enterTypewriter(place);
+    else
+        m_frame.showScreen(AppFrame::Screen::Book);
+    co_return true;
+}
+
+QCoro::Task<void> BookFlows::leaveBook() {
+    try {
+        const std::shared_ptr<WorkspaceStore> store = co_await m_frame.store();
+        if (m_frame.bookView().openBook()) {
+            co_await saveOpenBook(store);
+            m_frame.status().post(QStringLiteral("Saved"));
+            m_frame.bookView().close();
+        }
+    } catch (...) {
+        if (const auto &store = m_frame.storeKeeper().current()) store->markDirty();
+        m_frame.showFailure(std::current_exception());
+        co_return;
+    }
+    co_await m_frame.showLibrary();
+}
+
+QCoro::Task<void> BookFlows::typeAtLastPlace() {
+    if (const OpenBook *open = m_frame.bookView().openBook()) co_await enterTypewriter(open->book.lastPlace);
+}
+
+QCoro::Task<void> BookFlows::enterTypewriter(LastPlace place) {
+    TypewriterView *typewriter = m_frame.typewriterView();
+    bool entered = false;
+    if (typewriter) entered = co_await typewriter->openTypewriter(place.sceneId, place.mode);
+    m_frame.showScreen(entered ? AppFrame::Screen::Typewriter : AppFrame::Screen::Book);
+}
+
+QCoro::Task<void> BookFlows::saveOpenBook(std::shared_ptr<WorkspaceStore> store) {
+    if (!m_frame.bookView().openBook()) co_return;
+    m_frame.bookView().commitEdits();
+    if (TypewriterView *typewriter = typewriterOfOpenBook()) co_await typewriter->storeLiveSheet();
+    const OpenBook *open = m_frame.bookView().openBook();
+    if (!open) co_return;
+    const OpenBook book = *open;
+    const Book saved = co_await saveRecords(store, book);
+    co_await store->writeMirrors(book.book.folderName);
+    takeSavedFigures(m_frame.bookView().openBook(), saved);
+}
+
+QCoro::Task<void> BookFlows::persist() {
+    const std::shared_ptr<WorkspaceStore> store = m_frame.storeKeeper().current();
+    if (!store || !m_frame.bookView().openBook()) co_return;
+    if (TypewriterView *typewriter = typewriterOfOpenBook()) co_await typewriter->writeLiveSheet();
+    const OpenBook *open = m_frame.bookView().openBook();
+    if (!open) co_return;
+    // The records as they stand now; the writer may go on changing them meanwhile.
+    const OpenBook book = *open;
+    const Book saved = co_await saveRecords(store, book);
+    const Book refreshed = co_await store->refreshBookStats(saved, book.order);
+    co_await store->writeMirrors(book.book.folderName);
+    takeSavedFigures(m_frame.bookView().openBook(), refreshed);
+    m_frame.status().post(QStringLiteral("Saved"));
+}
+
+TypewriterView *BookFlows::typewriterOfOpenBook() const {
+    TypewriterView *typewriter = m_frame.typewriterView();
+    const OpenBook *open = m_frame.bookView().openBook();
+    return typewriter && open && typewriter->visitBookId() == open->book.id ? typewriter : nullptr;
+}
+
+} // namespace qf

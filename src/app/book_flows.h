@@ -1,0 +1,49 @@
+#pragma once
+
+#include "storage/workspace_store.h"
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace qf {
+
+class AppFrame;
+class TypewriterView;
+
+// Where a book opens: in a space of the book screen (the one shown before when none), or straight at
+// the typewriter at its last place.
+struct BookTarget {
+    std::optional<QString> space;
+    bool typewriter = false;
+
+    static BookTarget inSpace(const QString &space) { return {space, false}; }
+    static BookTarget atTypewriter() { return {std::nullopt, true}; }
+};
+
+// Opening, saving and leaving the open book, which the frame holds in its book screen.
+class BookFlows {
+public:
+    explicit BookFlows(AppFrame &frame) : m_frame(frame) {}
+
+    // Saves the book open before, loads this one with fresh figures and its cut records, and shows it.
+    // False when the library has no such book.
+    QCoro::Task<bool> openBook(QString bookId, BookTarget target);
+    // Saves the open book whole and returns to the library. A failed save keeps the book open.
+    QCoro::Task<void> leaveBook();
+    // The open book at the typewriter, at its last place.
+    QCoro::Task<void> typeAtLastPlace();
+    // The timed save's pass: every record of the open book, its figures and its mirror.
+    QCoro::Task<void> persist();
+
+private:
+    QCoro::Task<void> saveOpenBook(std::shared_ptr<WorkspaceStore> store);
+    QCoro::Task<void> enterTypewriter(LastPlace place);
+    // The typewriter while it holds a sheet of the open book.
+    TypewriterView *typewriterOfOpenBook() const;
+
+    AppFrame &m_frame;
+};
+
+} // namespace qf

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace qf {
+
+// The frame's one message line ("Saved", "Enter a book title.", error texts). The typewriter screen
+// shows it in its top panel; elsewhere the frame shows each message at the foot of the window.
+class StatusLine : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Writes the text; the line is shown when the text is not empty.
+    void post(const QString &text);
+    void clear();
+
+    const QString &text() const { return m_text; }
+    bool isShown() const { return m_shown; }
+
+signals:
+    void posted(const QString &text);
+    void cleared();
+
+private:
+    QString m_text;
+    bool m_shown = false;
+};
+
+} // namespace qf
