@@ -30,7 +30,7 @@ class WindowKeys;
 struct FrameServices {
     Chooser &chooser;        // the folder and text-file choosers
     QString appDataFolder;   // holds "workspace.json" and the local values
-    FrameParts parts = placeholderParts();
+    FrameParts parts = programParts();
 };
 
 // The top of the interface: it starts the program's screens, shows one of them at a time, owns the

@@ -1,7 +1,7 @@
 #include "app/continue_card_view.h"
 
 #include "app/corner_path.h"
-#include "app/plain_label.h"
+#include "app/theme/plain_label.h"
 #include "app/theme/faces.h"
 #include "app/theme/metrics.h"
 #include "app/theme/muted_label.h"
@@ -64,8 +64,8 @@ ContinueCardView::ContinueCardView(const ContinueCard &card, QWidget *parent) : 
 
     QFont kickerFont = faceFont(Face::Label, 11, QFont::Bold, 0.16);
     kickerFont.setCapitalization(QFont::AllUppercase);
-    grid->addWidget(plainLabel(QStringLiteral("Continue typing"), kickerFont, color(Token::InkMuted)), 0, 0, 1, 2);
-    grid->addWidget(plainLabel(card.title, faceFont(Face::Display, 23), color(Token::Ink)), 1, 0);
+    grid->addWidget(wrappedLabel(QStringLiteral("Continue typing"), kickerFont, color(Token::InkMuted)), 0, 0, 1, 2);
+    grid->addWidget(wrappedLabel(card.title, faceFont(Face::Display, 23), color(Token::Ink)), 1, 0);
     auto *meta = new MutedLabel(card.meta, 13);
     meta->setWordWrap(true);
     grid->addWidget(meta, 2, 0);

@@ -1,6 +1,6 @@
 #include "app/dialog_parts.h"
 
-#include "app/plain_label.h"
+#include "app/theme/plain_label.h"
 #include "app/theme/faces.h"
 #include "app/theme/metrics.h"
 #include "app/theme/muted_label.h"
@@ -14,9 +14,9 @@ namespace qf {
 
 using namespace theme;
 
-QLabel *dialogHeading(const QString &text) { return plainLabel(text, faceFont(Face::Display, 22)); }
+QLabel *dialogHeading(const QString &text) { return wrappedLabel(text, faceFont(Face::Display, 22)); }
 
-QLabel *dialogText(const QString &text) { return plainLabel(text, faceFont(Face::Interface, remPx)); }
+QLabel *dialogText(const QString &text) { return wrappedLabel(text, faceFont(Face::Interface, remPx)); }
 
 QLabel *dialogMutedLine(const QString &text) {
     auto *line = new MutedLabel(text);

@@ -1,7 +1,7 @@
 #include "app/folder_card_view.h"
 
 #include "app/folder_button.h"
-#include "app/plain_label.h"
+#include "app/theme/plain_label.h"
 #include "app/theme/faces.h"
 #include "app/theme/key_cap.h"
 #include "app/theme/palette.h"
@@ -19,7 +19,7 @@ constexpr int linesGap = 16;
 constexpr double continueLift = 6;
 
 QLabel *metaLabel(const QString &text, Face face, double pixelSize, Token colour) {
-    QLabel *label = plainLabel(text, faceFont(face, pixelSize), color(colour));
+    QLabel *label = wrappedLabel(text, faceFont(face, pixelSize), color(colour));
     label->setFixedWidth(int(folderWidth));
     return label;
 }

@@ -5,7 +5,7 @@
 #include "app/folder_button.h"
 #include "app/folder_card_view.h"
 #include "app/library_header.h"
-#include "app/plain_label.h"
+#include "app/theme/plain_label.h"
 #include "app/theme/desk_surface.h"
 #include "app/theme/faces.h"
 #include "app/theme/metrics.h"
@@ -26,7 +26,7 @@ namespace {
 constexpr int gridWidth = 1100;
 
 QLabel *centredLabel(const QString &text, const QFont &font, const QColor &colour) {
-    QLabel *label = plainLabel(text, font, colour);
+    QLabel *label = wrappedLabel(text, font, colour);
     label->setAlignment(Qt::AlignHCenter);
     return label;
 }

@@ -18,6 +18,7 @@ public:
     OpenBook *openBook() override { return m_book ? &*m_book : nullptr; }
     void commitEdits() override {}
     void redraw() override {}
+    void returnFromTypewriter(const VisitReturn &) override {}
 
 private:
     QWidget *m_widget = new QWidget; // the frame takes it into its screens

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/model/typewriter_visit.h"
 #include "storage/workspace_store.h"
 
 #include <QList>
@@ -34,6 +35,8 @@ public:
     // Commits what is typed but not yet confirmed, so that a save takes it.
     virtual void commitEdits() = 0;
     virtual void redraw() = 0;
+    // Draws the open book where a visit to the typewriter came from.
+    virtual void returnFromTypewriter(const VisitReturn &back) = 0;
 };
 
 // The typewriter screen as the frame drives it.
@@ -66,8 +69,11 @@ struct FrameParts {
     std::function<void(AppFrame &frame)> openAboutBox;
 };
 
-// Stand-ins until the screens are built: an empty book screen that keeps the open book, and an empty
-// typewriter screen that takes every visit. No dialogs.
+// Stand-ins for the two screens, for tests of the frame alone: an empty book screen that keeps the open
+// book, and an empty typewriter screen that takes every visit. The dialogs are the program's.
 FrameParts placeholderParts();
+
+// The program's own: the book screen and the typewriter screen.
+FrameParts programParts();
 
 } // namespace qf

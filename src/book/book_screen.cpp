@@ -2,7 +2,7 @@
 
 #include "book/book_top_bar.h"
 #include "book/journal_space.h"
-#include "book/plain_text.h"
+#include "app/theme/plain_label.h"
 #include "book/space_rail.h"
 #include "book/title_page.h"
 

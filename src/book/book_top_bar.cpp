@@ -1,6 +1,6 @@
 #include "book/book_top_bar.h"
 
-#include "book/plain_text.h"
+#include "app/theme/plain_label.h"
 
 #include "app/theme/back_link.h"
 #include "app/theme/brand_image.h"

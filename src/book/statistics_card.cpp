@@ -1,7 +1,7 @@
 #include "book/statistics_card.h"
 
 #include "book/book_dates.h"
-#include "book/plain_text.h"
+#include "app/theme/plain_label.h"
 
 #include "app/theme/faces.h"
 #include "app/theme/metrics.h"

@@ -3,7 +3,7 @@
 #include "book/book_dates.h"
 #include "book/note_edit.h"
 #include "book/paper_field.h"
-#include "book/plain_text.h"
+#include "app/theme/plain_label.h"
 
 #include "app/theme/faces.h"
 #include "app/theme/metrics.h"

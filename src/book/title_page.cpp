@@ -2,7 +2,7 @@
 
 #include "book/book_spaces.h"
 #include "book/journal_preview.h"
-#include "book/plain_text.h"
+#include "app/theme/plain_label.h"
 #include "book/statistics_card.h"
 #include "book/title_block.h"
 #include "storage/model/statistics.h"

@@ -1,0 +1,58 @@
+#include "app/book_screen_view.h"
+
+#include "app/app_frame.h"
+#include "app/book_flows.h"
+#include "book/book_screen.h"
+
+namespace qf {
+
+namespace {
+
+BookSession::FrameHooks hooksOf(AppFrame &frame) {
+    BookSession::FrameHooks hooks;
+    hooks.onBack = [&frame] { frame.books().leaveBook(); };
+    hooks.onType = [&frame] { frame.books().typeAtLastPlace(); };
+    hooks.onDeskSettings = [&frame] { frame.openDeskSettings(); };
+    hooks.onFailure = [&frame](std::exception_ptr failure) { frame.showFailure(failure); };
+    return hooks;
+}
+
+} // namespace
+
+BookScreenView::BookScreenView(AppFrame &frame) : m_screen(new BookScreen), m_session(*m_screen, hooksOf(frame)) {
+    m_screen->setAccessibleName(QStringLiteral("Book"));
+}
+
+QWidget *BookScreenView::widget() { return m_screen; }
+
+void BookScreenView::open(OpenBook book, QList<CutRecord> cutRecords, std::shared_ptr<WorkspaceStore> store,
+                          std::optional<QString> space) {
+    m_session.open(std::move(book), std::move(cutRecords), std::move(store), space);
+}
+
+void BookScreenView::returnFromTypewriter(const VisitReturn &back) {
+    const OpenBook *book = m_session.openBook();
+    if (!book) return;
+    BookScreenState &state = m_session.state();
+    switch (back.space) {
+    case VisitReturnSpace::Desk: state.space = spaceDesk; break;
+    case VisitReturnSpace::Unsorted:
+        state.space = spaceManuscript;
+        state.leaf = leafUnsorted;
+        break;
+    case VisitReturnSpace::Structure:
+        state.space = spaceStructure;
+        if (back.chapterId) {
+            state.structureFocus.chapterId = back.chapterId;
+            state.structureFocus.partId.reset();
+            for (const StructureItem &item : book->structure)
+                if (item.id == *back.chapterId) state.structureFocus.partId = item.parentId;
+            if (state.structureFocus.partId) state.expandedIds.insert(*state.structureFocus.partId);
+            state.expandedIds.insert(*back.chapterId);
+        }
+        break;
+    }
+    m_session.redraw();
+}
+
+} // namespace qf

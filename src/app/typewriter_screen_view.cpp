@@ -1,0 +1,45 @@
+#include "app/typewriter_screen_view.h"
+
+#include "app/app_frame.h"
+#include "typewriter/typewriter_screen.h"
+
+namespace qf {
+
+TypewriterScreenView::TypewriterScreenView(AppFrame &frame) : m_downloads(&frame) {
+    TypewriterHooks hooks{
+        .store = [&frame] { return frame.storeKeeper().current(); },
+        .openBook = [&frame] { return frame.bookView().openBook(); },
+        .stackMap = [this] { return &m_stackMap; },
+        .onError = [&frame](std::exception_ptr failure) { frame.showFailure(failure); },
+    };
+    m_screen = new TypewriterScreen(frame.localStore(), frame.sound(), m_downloads, std::move(hooks));
+    m_screen->setAccessibleName(QStringLiteral("Typewriter"));
+    QObject::connect(m_screen, &TypewriterScreen::opened, &frame,
+                     [&frame] { frame.showScreen(AppFrame::Screen::Typewriter); });
+    QObject::connect(m_screen, &TypewriterScreen::left, &frame, [&frame](const VisitReturn &back) {
+        frame.bookView().returnFromTypewriter(back);
+        frame.showScreen(AppFrame::Screen::Book);
+    });
+    QObject::connect(&frame.status(), &StatusLine::posted, m_screen, &TypewriterScreen::setStatusText);
+}
+
+TypewriterScreenView::~TypewriterScreenView() = default;
+
+QWidget *TypewriterScreenView::widget() { return m_screen; }
+
+QCoro::Task<bool> TypewriterScreenView::openTypewriter(std::optional<QString> sceneId, QString mode) {
+    return m_screen->openTypewriter(std::move(sceneId), std::move(mode));
+}
+
+std::optional<QString> TypewriterScreenView::visitBookId() const {
+    const std::optional<TypewriterSession> &visit = m_screen->visits().session();
+    return visit ? std::optional(visit->bookId) : std::nullopt;
+}
+
+QCoro::Task<void> TypewriterScreenView::storeLiveSheet() { return m_screen->storeLiveSheet(); }
+
+QCoro::Task<void> TypewriterScreenView::writeLiveSheet() { return m_screen->writeLiveSheet(); }
+
+void TypewriterScreenView::toggleTopPanel() { m_screen->toggleTopPanel(); }
+
+} // namespace qf
