@@ -159,7 +159,8 @@ QCoro::Task<void> VisitFlows::ejectSheet() {
     try {
         co_await m_liveWrite; // a timed write of this sheet goes first, so the filed record is the last word
         co_await fileEjected(store, ejected->sheet);
-        if (!co_await takeUpcomingSheet(store, ejected->events)) co_await startFreshSheet(store, ejected->events);
+        const bool tookUpcoming = co_await takeUpcomingSheet(store, ejected->events);
+        if (!tookUpcoming) co_await startFreshSheet(store, ejected->events);
     } catch (...) {
         if (m_liveSheetFiled) {
             // The sheet is safe on disk; the machine stands empty until Insert brings a fresh one.
