@@ -2,9 +2,11 @@
 
 #include "app/card_grid_layout.h"
 #include "app/continue_card_view.h"
+#include "app/corner_pin.h"
 #include "app/folder_button.h"
 #include "app/folder_card_view.h"
 #include "app/library_header.h"
+#include "app/maker_badge.h"
 #include "app/theme/plain_label.h"
 #include "app/theme/desk_surface.h"
 #include "app/theme/faces.h"
@@ -69,6 +71,14 @@ LibraryScreen::LibraryScreen(QWidget *parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // The maker's credit stays in the bottom right corner while the books scroll.
+    auto *badge = new MakerBadge(24, MakerBadge::Rest::Dimmed, this);
+    QPalette light = badge->palette();
+    light.setColor(QPalette::WindowText, color(Token::OnDesk));
+    badge->setPalette(light);
+    new CornerPin(badge, 28 - MakerBadge::outlineRoom, 22 - MakerBadge::outlineRoom);
+    wireBadges(this);
 }
 
 QWidget *LibraryScreen::grid(const QList<FolderCard> &cards, bool shelved, bool withNewBook) {

@@ -1,5 +1,9 @@
 #include "app/screen_views.h"
 
+#include "app/about_box.h"
+#include "app/desk_settings.h"
+#include "app/search_overlay.h"
+
 #include <QWidget>
 
 namespace qf {
@@ -45,9 +49,9 @@ private:
 FrameParts placeholderParts() {
     return {[](AppFrame &) { return std::make_unique<PlaceholderBookView>(); },
             [](AppFrame &) { return std::make_unique<PlaceholderTypewriterView>(); },
-            {},
-            {},
-            {}};
+            openSearch,
+            openDeskSettings,
+            openAboutBox};
 }
 
 } // namespace qf
