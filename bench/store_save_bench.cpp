@@ -1,6 +1,8 @@
 // A timed save of a 300-sheet book: one letter more on the sheet in the machine, then everything the
-// frame's save writes, the statistics and the Markdown mirror included. Arg 0: workspace in memory
-// (the store's own work); arg 1: on the disk, where every write waits for the device.
+// frame's save writes, the statistics and the Markdown mirror included. on_disk:0 keeps the workspace
+// in memory (the store's own work); on_disk:1 on the disk, where every flush waits for the device.
+// The counters split the average save into its steps, in milliseconds; the CPU time is the whole
+// process's, the storage worker's included.
 #include "store_bench_books.h"
 
 #include <benchmark/benchmark.h>
@@ -10,32 +12,49 @@ namespace {
 
 using namespace qf;
 
+// Milliseconds spent in each step, summed over the saves.
+struct Steps {
+    double sheet = 0;
+    double records = 0;
+    double statistics = 0;
+    double mirror = 0;
+};
+
 struct OpenWorkspace {
     std::unique_ptr<QTemporaryDir> folder;
     StorageWorker worker;
     std::shared_ptr<WorkspaceStore> store;
     OpenBook open;
     SheetRecord live;
+    Steps steps;
 };
+
+// Adds the time since the last lap to `step`.
+void lap(QElapsedTimer &clock, double &step) {
+    step += double(clock.nsecsElapsed()) / 1e6;
+    clock.restart();
+}
 
 // The frame's persist callback, with the sheet in the machine written too.
 QCoro::Task<void> persist(OpenWorkspace *workspace) {
     WorkspaceStore &store = *workspace->store;
     OpenBook &open = workspace->open;
     const QString folder = open.book.folderName;
-    QElapsedTimer t; t.start();
+    Steps &steps = workspace->steps;
+    QElapsedTimer clock;
+    clock.start();
     workspace->live = co_await store.saveSheet(folder, workspace->live, false);
-    fprintf(stderr, "sheet %lld ", t.restart());
+    lap(clock, steps.sheet);
     open.book = co_await store.saveBook(open.book, false);
     co_await store.saveStructure(folder, open.structure, false);
     co_await store.saveOrder(folder, open.order, false);
     co_await store.saveDesk(folder, open.desk, false);
     co_await store.saveJournal(folder, open.journal, false);
-    fprintf(stderr, "records %lld ", t.restart());
+    lap(clock, steps.records);
     open.book = co_await store.refreshBookStats(open.book, open.order);
-    fprintf(stderr, "stats %lld ", t.restart());
+    lap(clock, steps.statistics);
     co_await store.writeMirrors(folder);
-    fprintf(stderr, "mirror %lld\n", t.restart());
+    lap(clock, steps.mirror);
 }
 
 void typeOneLetter(SheetRecord &sheet, int typed) {
@@ -57,18 +76,24 @@ void timedSave(benchmark::State &state) {
     typeOneLetter(workspace.live, typed++); // the visit's one revision, before the measured saves
     store.markDirty();
     bench::await(store.flush());
+    workspace.steps = {};
     for (auto _ : state) {
         typeOneLetter(workspace.live, typed++);
         store.markDirty();
         bench::await(store.flush());
     }
     if (!workspace.live.variantOf) state.SkipWithError("the sheet was not saved");
+    const auto average = [](double ms) { return benchmark::Counter(ms, benchmark::Counter::kAvgIterations); };
+    state.counters["sheet_ms"] = average(workspace.steps.sheet);
+    state.counters["records_ms"] = average(workspace.steps.records);
+    state.counters["statistics_ms"] = average(workspace.steps.statistics);
+    state.counters["mirror_ms"] = average(workspace.steps.mirror);
 }
 
 } // namespace
 
-BENCHMARK(timedSave)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(timedSave)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(timedSave)->ArgName("on_disk")->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(timedSave)->ArgName("on_disk")->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);

@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+
 namespace qf {
 namespace {
 
@@ -19,18 +20,46 @@ QCoro::Task<void> settle(QFuture<HostStatus> pending) {
     if (!answer) throw StorageError(answer.error());
 }
 
-HostStatus applyChange(const QString &root, const QString &path, const FileAccess::Change &change) {
-    auto present = wsExists(root, path);
-    if (!present) return failureOf(present);
+std::optional<FileStamp> stampOf(const QString &root, const QString &path) {
+    const qsizetype cut = path.lastIndexOf(u'/');
+    const QString folder = cut < 0 ? QString() : path.left(cut);
+    const auto stamps = wsStamps(root, folder, {path.mid(cut + 1)});
+    return stamps ? stamps.value().constFirst() : std::nullopt;
+}
+
+HostResult<QList<std::optional<FileStamp>>> writeEach(const QString &root,
+                                                      const QList<FileAccess::StampedText> &files) {
+    QList<std::optional<FileStamp>> stamps;
+    for (const FileAccess::StampedText &file : files) {
+        std::optional<FileStamp> stamp = stampOf(root, file.path);
+        if (!stamp || stamp != file.heldSince) {
+            if (const HostStatus written = wsWrite(root, file.path, file.text); !written) return failureOf(written);
+            stamp = stampOf(root, file.path);
+        }
+        stamps.append(stamp);
+    }
+    return stamps;
+}
+
+HostResult<std::optional<FileStamp>> applyChange(const QString &root, const QString &path,
+                                                const FileAccess::Change &change,
+                                                const std::optional<FileAccess::HeldText> &held) {
     std::optional<QString> current;
-    if (present.value()) {
-        auto text = wsRead(root, path);
-        if (!text) return failureOf(text);
-        current = std::move(text).value();
+    if (held && stampOf(root, path) == held->stamp) {
+        current = held->text;
+    } else {
+        auto present = wsExists(root, path);
+        if (!present) return failureOf(present);
+        if (present.value()) {
+            auto text = wsRead(root, path);
+            if (!text) return failureOf(text);
+            current = std::move(text).value();
+        }
     }
     auto changed = change(current);
     if (!changed) return failureOf(changed);
-    return wsWrite(root, path, changed.value());
+    if (const HostStatus written = wsWrite(root, path, changed.value()); !written) return failureOf(written);
+    return stampOf(root, path);
 }
 
 } // namespace
@@ -53,6 +82,11 @@ QCoro::Task<bool> FileAccess::exists(const QString &path) {
     return settle(worker_.run([root = root_, path] { return wsExists(root, path); }));
 }
 
+QCoro::Task<std::optional<FileStamp>> FileAccess::stamp(const QString &path) {
+    const QFuture<std::optional<FileStamp>> stamping = worker_.run([root = root_, path] { return stampOf(root, path); });
+    co_return co_await stamping;
+}
+
 QCoro::Task<void> FileAccess::mkdir(const QString &path) {
     return settle(worker_.run([root = root_, path] { return wsMkdir(root, path); }));
 }
@@ -70,7 +104,20 @@ QCoro::Task<void> FileAccess::append(const QString &path, const QString &text) {
 }
 
 QCoro::Task<void> FileAccess::update(const QString &path, Change change) {
-    return settle(worker_.run([root = root_, path, change = std::move(change)] { return applyChange(root, path, change); }));
+    return settle(worker_.run([root = root_, path, change = std::move(change)] {
+        const auto stamp = applyChange(root, path, change, std::nullopt);
+        return stamp ? HostStatus(Done{}) : HostStatus(failureOf(stamp));
+    }));
+}
+
+QCoro::Task<std::optional<FileStamp>> FileAccess::update(QString path, Change change, std::optional<HeldText> held) {
+    return settle(worker_.run([root = root_, path, change = std::move(change), held = std::move(held)] {
+        return applyChange(root, path, change, held);
+    }));
+}
+
+QCoro::Task<QList<std::optional<FileStamp>>> FileAccess::writeUnlessHeld(QList<StampedText> files) {
+    return settle(worker_.run([root = root_, files = std::move(files)] { return writeEach(root, files); }));
 }
 
 } // namespace qf

@@ -28,6 +28,7 @@ public:
     QCoro::Task<void> write(const QString &path, const QString &text);
     QCoro::Task<QList<ListEntry>> list(const QString &path); // sorted by name
     QCoro::Task<bool> exists(const QString &path);
+    QCoro::Task<std::optional<FileStamp>> stamp(const QString &path); // see wsStamps
     QCoro::Task<void> mkdir(const QString &path);
     QCoro::Task<void> remove(const QString &path); // a folder with everything in it
     QCoro::Task<void> rename(const QString &from, const QString &to);
@@ -38,6 +39,25 @@ public:
     // as the checksum index never lose one another's entries. `change` runs on the worker thread.
     using Change = std::function<HostResult<QString>(const std::optional<QString> &current)>;
     QCoro::Task<void> update(const QString &path, Change change);
+
+    // A text a file holds for as long as it keeps the stamp it had when the text was written.
+    struct HeldText {
+        FileStamp stamp;
+        QString text;
+    };
+    // As `update`, except that a file which still has the stamp of `held` is not read: its text is held's.
+    // Answers the stamp the file has afterwards.
+    QCoro::Task<std::optional<FileStamp>> update(QString path, Change change, std::optional<HeldText> held);
+
+    // Writes each file as `write` does, in order and in one job of the worker, except a file that still
+    // has the stamp `heldSince`: it was given to the file when this same text was written, so the text is
+    // still in place. Answers the stamps the files have afterwards. A failure ends the job there.
+    struct StampedText {
+        QString path;
+        QString text;
+        std::optional<FileStamp> heldSince;
+    };
+    QCoro::Task<QList<std::optional<FileStamp>>> writeUnlessHeld(QList<StampedText> files);
 
 private:
     QString root_;

@@ -13,10 +13,13 @@ namespace {
 QString checksumsPath(const QString &folder) { return twRel(folder, checksumsFile); }
 QString pendingPath(const QString &folder) { return twRel(folder, pendingFile); }
 
-// The checksum index with one path's checksum set; runs on the storage worker inside one update.
+// The checksum index with one path's checksum set; runs on the storage worker inside one update. An
+// index that records that checksum already is left as it is, so rewriting an unchanged record does not
+// rewrite and flush the index too.
 HostResult<QString> withChecksum(const std::optional<QString> &current, const QString &path, const QString &hash,
                                  qint64 now) {
     Json index = {{"updatedAt", 0}, {"files", Json::object()}};
+    const std::string key = path.toStdString();
     if (current) {
         try {
             index = parseRecordJson(current->toUtf8());
@@ -25,9 +28,10 @@ HostResult<QString> withChecksum(const std::optional<QString> &current, const QS
         }
         if (!index.is_object()) return HostError{QStringLiteral("checksums.json is not an object")};
         if (!index.contains("files") || !index["files"].is_object()) index["files"] = Json::object();
+        if (index["files"].value(key, Json()) == jsonText(hash)) return *current;
     }
     index["updatedAt"] = now;
-    index["files"][path.toStdString()] = jsonText(hash);
+    index["files"][key] = jsonText(hash);
     return recordText(index);
 }
 

@@ -68,14 +68,19 @@ QCoro::Task<MirrorSyncIndex> readMirrorSync(FileAccess &fs, QString folder) {
     co_return MirrorSyncIndex::fromJson(stored);
 }
 
-QCoro::Task<void> updateMirrorSync(FileAccess &fs, QString folder, QList<std::pair<QString, MirrorSyncEntry>> entries,
-                                   qint64 now) {
+QCoro::Task<std::optional<MirrorSyncSnapshot>> updateMirrorSync(FileAccess &fs, QString folder,
+                                                                QList<std::pair<QString, MirrorSyncEntry>> entries,
+                                                                qint64 now, std::optional<MirrorSyncSnapshot> last) {
     const QString path = syncPath(folder);
     // The change runs on the storage worker; a damaged record is reported here, with its path.
     auto damage = std::make_shared<QString>();
-    FileAccess::Change change = [entries, now, damage](const std::optional<QString> &current) -> HostResult<QString> {
+    auto written = std::make_shared<MirrorSyncSnapshot>();
+    FileAccess::Change change = [entries, now, last, damage,
+                                 written](const std::optional<QString> &current) -> HostResult<QString> {
         MirrorSyncIndex index;
-        if (current) {
+        if (current && last && *current == last->file.text) {
+            index = last->index;
+        } else if (current) {
             try {
                 index = MirrorSyncIndex::fromJson(parseRecordJson(current->toUtf8()));
             } catch (const std::invalid_argument &error) {
@@ -85,14 +90,20 @@ QCoro::Task<void> updateMirrorSync(FileAccess &fs, QString folder, QList<std::pa
         }
         for (const auto &[file, entry] : entries) index.set(file, entry);
         index.updatedAt = now;
-        return recordText(index.toJson());
+        *written = {{{}, recordText(index.toJson())}, std::move(index)};
+        return written->file.text;
     };
+    const std::optional<FileAccess::HeldText> held = last ? std::optional(last->file) : std::nullopt;
+    std::optional<FileStamp> stamp;
     try {
-        co_await fs.update(path, change);
+        stamp = co_await fs.update(path, change, held);
     } catch (const StorageError &) {
         if (!damage->isEmpty()) throw corruptFile(path, *damage);
         throw;
     }
+    if (!stamp) co_return std::nullopt;
+    written->file.stamp = *stamp;
+    co_return *written;
 }
 
 } // namespace qf

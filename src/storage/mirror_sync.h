@@ -46,9 +46,19 @@ private:
 // The book's sync record; a missing file reads as the empty record, a damaged one fails as corrupt.
 QCoro::Task<MirrorSyncIndex> readMirrorSync(FileAccess &fs, QString folder);
 
+// A sync record as written, with what it reads as, so that the file is neither read nor parsed again
+// while it keeps the stamp of that write.
+struct MirrorSyncSnapshot {
+    FileAccess::HeldText file;
+    MirrorSyncIndex index;
+};
+
 // Sets the entries and `updatedAt` in the book's sync record, in one step of the storage worker, so
-// entries set meanwhile by another flow are kept.
-QCoro::Task<void> updateMirrorSync(FileAccess &fs, QString folder, QList<std::pair<QString, MirrorSyncEntry>> entries,
-                                   qint64 now);
+// entries set meanwhile by another flow are kept. `last` spares reading and parsing the file while it
+// holds exactly its text. Answers the record as written, when the file has a stamp afterwards.
+QCoro::Task<std::optional<MirrorSyncSnapshot>> updateMirrorSync(FileAccess &fs, QString folder,
+                                                                QList<std::pair<QString, MirrorSyncEntry>> entries,
+                                                                qint64 now,
+                                                                std::optional<MirrorSyncSnapshot> last = std::nullopt);
 
 } // namespace qf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/file_access.h"
+#include "storage/mirror_memo.h"
 #include "storage/mirror_plan.h"
 #include "storage/model/fresh.h"
 
@@ -20,5 +21,7 @@ struct MirrorOptions {
 // refreshes the export copies. Every file is a plain write; a failure ends the pass and leaves the files
 // written so far, each complete on its own.
 QCoro::Task<void> writeMirrors(FileAccess &fs, MirrorBook book, MirrorOptions options = {});
+// The same, sparing the files whose text `memo` knows to be in place already.
+QCoro::Task<void> writeMirrors(FileAccess &fs, MirrorBook book, MirrorOptions options, MirrorMemo &memo);
 
 } // namespace qf

@@ -33,7 +33,7 @@ QList<SearchHit> searchBook(const SearchableBook &source, const QString &needle)
             hit(QStringLiteral("scene"), item.kind == kindPart ? QStringLiteral("Part") : QStringLiteral("Scene"),
                 item.title, item.kind == kindScene ? std::optional(item.id) : std::nullopt);
     for (const SheetSummary &sheet : source.sheets)
-        if (mentions(sheet.text, needle))
+        if (sheet.searchText.contains(needle))
             hit(QStringLiteral("sheet"), QStringLiteral("Sheet"), sheet.text.left(snippetLength), sheet.head.sceneId);
     return hits;
 }

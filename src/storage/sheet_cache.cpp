@@ -107,13 +107,4 @@ void SheetCache::forget(const QString &path) { entries_.remove(path); }
 
 void SheetCache::clear() { entries_.clear(); }
 
-QCoro::Task<std::optional<FileStamp>> stampFile(StorageWorker &worker, QString root, QString path) {
-    const qsizetype cut = path.lastIndexOf(u'/');
-    const QString folder = cut < 0 ? QString() : path.left(cut);
-    const QString name = path.mid(cut + 1);
-    const auto stamping = worker.run([root, folder, name] { return wsStamps(root, folder, {name}); });
-    const auto stamps = co_await stamping;
-    co_return stamps ? stamps.value().constFirst() : std::nullopt;
-}
-
 } // namespace qf

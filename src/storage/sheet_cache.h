@@ -36,7 +36,4 @@ private:
     QHash<QString, Entry> entries_; // by path relative to the workspace root
 };
 
-// The stamp of one file of the workspace, none when it has none (see wsStamps).
-QCoro::Task<std::optional<FileStamp>> stampFile(StorageWorker &worker, QString root, QString path);
-
 } // namespace qf

@@ -142,7 +142,8 @@ bool readGrid(element value, Sheet &grid, Sheet &blank) {
 SheetSummary summarize(const SheetRecord &record) { return summarize(record, sheetText(record.sheet)); }
 
 SheetSummary summarize(const SheetRecord &record, QString text) {
-    SheetSummary summary{record, std::move(text)};
+    SheetSummary summary{record, std::move(text), {}};
+    summary.searchText = summary.text.toLower();
     summary.head.sheet = Sheet(record.sheet.cols(), record.sheet.rows());
     summary.head.machine.reset();
     return summary;
@@ -168,6 +169,7 @@ std::optional<SheetSummary> quickSummary(const QByteArray &json) {
                        (!found[7] || readOptionalText(*found[7], head.stackId));
     if (!plain) return std::nullopt;
     summary.text = sheetText(grid);
+    summary.searchText = summary.text.toLower();
     return summary;
 }
 

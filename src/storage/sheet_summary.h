@@ -14,6 +14,7 @@ namespace qf {
 struct SheetSummary {
     SheetRecord head;
     QString text;
+    QString searchText; // the text lower-cased once, as the search compares it
 };
 
 // The summary of a whole record, and of one whose text is known.

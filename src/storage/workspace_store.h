@@ -5,6 +5,7 @@
 #include "storage/file_access.h"
 #include "storage/integrity.h"
 #include "storage/library_index.h"
+#include "storage/mirror_memo.h"
 #include "storage/model/book.h"
 #include "storage/model/outline.h"
 #include "storage/model/placement.h"
@@ -168,6 +169,7 @@ private:
     Persist persist_;
     std::shared_ptr<TimedSave> timedSave_;
     SheetCache sheets_;
+    MirrorMemo mirrors_;
     QHash<QString, bool> visits_;        // sheet id -> a revision was kept in this visit
     QHash<QString, quint64> sheetWrites_; // sheet file -> number of the latest write begun
 };

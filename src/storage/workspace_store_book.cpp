@@ -172,7 +172,7 @@ QCoro::Task<void> WorkspaceStore::writeMirrors(QString folder) {
     }
     ensureOpen();
     const MirrorOptions options{gitMarkdownExport_};
-    co_await qf::writeMirrors(fs_, std::move(source), options);
+    co_await qf::writeMirrors(fs_, std::move(source), options, mirrors_);
 }
 
 QCoro::Task<QString> WorkspaceStore::backupBook(QString folder) {

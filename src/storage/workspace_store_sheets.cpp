@@ -56,8 +56,7 @@ QCoro::Task<void> WorkspaceStore::keepRevisionOf(QString folder, QString sheetId
 // The file now holds the record, unless another save of it began meanwhile: then the file holds that
 // save's text, which that save remembers.
 QCoro::Task<void> WorkspaceStore::rememberSheet(QString path, quint64 write, SheetSummary summary) {
-    const QString root = fs_.root();
-    const std::optional<FileStamp> stamp = co_await stampFile(worker_, root, path);
+    const std::optional<FileStamp> stamp = co_await fs_.stamp(path);
     if (sheetWrites_.value(path) != write) co_return;
     if (stamp) sheets_.remember(path, *stamp, std::move(summary));
     else sheets_.forget(path);

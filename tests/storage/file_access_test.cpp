@@ -82,5 +82,33 @@ TEST_F(FileAccessTest, AFailedChangeLeavesTheFileAsItWas) {
     EXPECT_EQ(test::awaitTask(fs.read("index.json")), "old");
 }
 
+// The stamp vouches for the text: a file that still has it is taken to hold the text and left alone.
+TEST_F(FileAccessTest, WriteUnlessHeldSkipsOnlyFilesThatKeptTheirStamp) {
+    test::awaitTask(fs.write("kept.md", "as written"));
+    const std::optional<FileStamp> kept = test::awaitTask(fs.stamp("kept.md"));
+    ASSERT_TRUE(kept);
+
+    const QList<std::optional<FileStamp>> stamps =
+        test::awaitTask(fs.writeUnlessHeld({{"kept.md", "vouched for", kept}, {"new/fresh.md", "fresh", std::nullopt}}));
+    EXPECT_EQ(test::awaitTask(fs.read("kept.md")), "as written");
+    EXPECT_EQ(test::awaitTask(fs.read("new/fresh.md")), "fresh");
+    EXPECT_EQ(stamps, (QList{kept, test::awaitTask(fs.stamp("new/fresh.md"))}));
+
+    QFile edited(dir.filePath("kept.md"));
+    ASSERT_TRUE(edited.open(QIODevice::Append));
+    edited.write(" and edited outside");
+    edited.close();
+    test::awaitTask(fs.writeUnlessHeld({{"kept.md", "written again", kept}}));
+    EXPECT_EQ(test::awaitTask(fs.read("kept.md")), "written again");
+}
+
+TEST_F(FileAccessTest, WriteUnlessHeldStopsAtTheFirstFailure) {
+    EXPECT_EQ(failureOf(fs.writeUnlessHeld(
+                  {{"first.md", "1", std::nullopt}, {"../out.md", "2", std::nullopt}, {"third.md", "3", std::nullopt}})),
+              "path escapes workspace");
+    EXPECT_TRUE(test::awaitTask(fs.exists("first.md")));
+    EXPECT_FALSE(test::awaitTask(fs.exists("third.md")));
+}
+
 } // namespace
 } // namespace qf

@@ -73,6 +73,18 @@ TEST_F(IntegrityTest, CheckedWritesIssuedTogetherKeepEveryChecksum) {
     EXPECT_EQ(history().size(), 8);
 }
 
+TEST_F(IntegrityTest, RewritingTheSameTextLeavesTheChecksumFileAsItWasButStillNotesTheWrite) {
+    const QString outline = twRel(book, outlineFile);
+    awaitTask(checkedWrite(fs, book, outline, "[]", HistoryKind::Json));
+    const QString first = read(twRel(book, checksumsFile));
+    awaitTask(checkedWrite(fs, book, outline, "[]", HistoryKind::Json));
+    EXPECT_EQ(read(twRel(book, checksumsFile)), first);
+    EXPECT_EQ(history().size(), 2);
+
+    awaitTask(checkedWrite(fs, book, outline, "[1]", HistoryKind::Json));
+    EXPECT_EQ(textOf(checksums()["files"][outline.toStdString()]), sha256Hex("[1]"));
+}
+
 TEST_F(IntegrityTest, AFailedWriteRecordsNothing) {
     EXPECT_THROW(awaitTask(checkedWrite(fs, book, "../outside.json", "{}", HistoryKind::Json)), StorageError);
     EXPECT_FALSE(exists(twRel(book, checksumsFile)));

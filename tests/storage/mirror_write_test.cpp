@@ -19,6 +19,9 @@ protected:
     void mirror(const MirrorBook &book, qint64 now = march5) {
         awaitTask(writeMirrors(fs, book, mirrorOptions(now, false, QTimeZone(3600))));
     }
+    void mirror(const MirrorBook &book, MirrorMemo &memo) {
+        awaitTask(writeMirrors(fs, book, mirrorOptions(march5, false, QTimeZone(3600)), memo));
+    }
     MirrorSyncIndex sync() { return awaitTask(readMirrorSync(fs, "Novel")); }
 };
 
@@ -121,4 +124,23 @@ TEST_F(MirrorWrite, EntriesSetMeanwhileByAnotherFlowAreKept) {
     EXPECT_EQ(index.updatedAt, march5 + 2);
     EXPECT_EQ(*index.find("Novel/other.md"), (MirrorSyncEntry{"abc", "sheet", "base"}));
     EXPECT_EQ(index.paths().first().first, "Novel/README.md"); // record order is first-written order
+}
+
+// What a remembered pass skips must never show: files edited outside are written again, and the sync
+// record reads as after a pass that remembers nothing.
+TEST_F(MirrorWrite, ARememberingPassRestoresOutsideEditsAndFollowsChangedSheets) {
+    MirrorMemo memo;
+    MirrorBook book = threeUnsortedSheets();
+    mirror(book, memo);
+    const QString second = unsorted + "/02 bbbbbbbb.md";
+    const QString asWritten = text(second);
+    put(second, QString(asWritten).replace("Sheet", "Shirt"));
+    book.sheets[0] = typedSheet("aaaaaaaa-1", "Changed on the machine");
+    mirror(book, memo);
+
+    EXPECT_EQ(text(second), asWritten);
+    EXPECT_TRUE(text(unsorted + "/01 aaaaaaaa.md").contains("Changed on the machine"));
+    const MirrorSyncIndex remembered = sync();
+    mirror(book);
+    EXPECT_EQ(sync().paths(), remembered.paths());
 }

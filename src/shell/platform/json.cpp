@@ -54,10 +54,16 @@ void writeNumber(std::string &out, double value) {
     }
 }
 
+// Runs of characters that need no escape are copied whole: record texts are long and seldom escaped.
 void writeString(std::string &out, const std::string &text) {
     static const char hex[] = "0123456789abcdef";
     out += '"';
-    for (unsigned char c : text) {
+    size_t copied = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text, copied, i - copied);
+        copied = i + 1;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -67,15 +73,12 @@ void writeString(std::string &out, const std::string &text) {
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            } else {
-                out += char(c);
-            }
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
         }
     }
+    out.append(text, copied);
     out += '"';
 }
 

@@ -93,7 +93,7 @@ void flushToDevice(const fs::path &path) {
 }
 
 // A plain file that already holds exactly these bytes. Rewriting it would change nothing but cost
-// three flushes to the device, which the Markdown mirror, rewritten whole on every save, cannot afford.
+// three flushes to the device; and it needs no flush either, as it was flushed when it was written.
 bool alreadyHolds(const fs::path &target, const QByteArray &bytes) {
     struct stat info {};
     if (::lstat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != bytes.size()) return false;
@@ -131,19 +131,20 @@ HostResult<QString> readText(const fs::path &path) {
 // takes the target's name. The rename is atomic: whatever fails, the target holds the old text or the
 // new one, never a mixture.
 HostStatus replaceFile(const fs::path &target, const QString &contents) {
+    const QString roundTripFailed = QStringLiteral("temporary write did not round-trip");
+    // A lone surrogate has no UTF-8 form: the file would not give back the text.
+    if (!contents.isValidUtf16()) return HostError{roundTripFailed};
     const QByteArray bytes = contents.toUtf8();
-    if (alreadyHolds(target, bytes)) {
-        flushToDevice(target);
-        return Done{};
-    }
+    if (alreadyHolds(target, bytes)) return Done{};
     const fs::path temporary = temporaryFor(target);
     if (auto written = writeDurably(temporary, bytes); !written) return written;
 
-    auto readBack = readText(temporary);
+    // The bytes of a valid text stand for it exactly, so comparing them needs no decoding.
+    auto readBack = readBytes(temporary);
     if (!readBack) return failureOf(readBack);
-    if (readBack.value() != contents) {
+    if (readBack.value() != bytes) {
         ::unlink(temporary.c_str());
-        return HostError{QStringLiteral("temporary write did not round-trip")};
+        return HostError{roundTripFailed};
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) return osError(errno);
 

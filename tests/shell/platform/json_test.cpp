@@ -51,6 +51,18 @@ TEST(JsonWriter, TextStaysAsTypedExceptWhatMustBeEscaped) {
     EXPECT_EQ(qf::textOf(qf::parseJson(written)), text);
 }
 
+TEST(JsonWriter, EscapesAtTheEdgesOfATextAndSideBySide) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"", "\"\""},
+        {"\n", "\"\\n\""},
+        {"\"ends\\", "\"\\\"ends\\\\\""},
+        {"\r\n\x1f", "\"\\r\\n\\u001f\""},
+        {"a\x7f", "\"a\x7f\""},
+    };
+    for (const auto &[text, expected] : cases)
+        EXPECT_EQ(writeJson(qf::Json(text)).toStdString(), expected) << text;
+}
+
 TEST(JsonWriter, EveryDoubleRoundTripsBitForBit) {
     const double values[] = {0.310115244, -0.0975517, 0.1 + 0.2, 5e-324, 1.7976931348623157e308, 0.72, 1e-7 / 3};
     for (double v : values) {

@@ -1,0 +1,55 @@
+#include "storage/mirror_memo.h"
+
+#include "storage/checksum.h"
+#include "storage/markdown_text.h"
+
+namespace qf {
+
+MirrorSyncEntry syncEntryFor(const MirrorFile &file) {
+    return {sha256Hex(file.content), file.sheetId,
+            file.sheetId ? parseSheetMarkdown(file.content).body : file.content};
+}
+
+const MirrorMemo::Entry *MirrorMemo::sameText(const MirrorFile &file) const {
+    const auto found = entries_.constFind(file.path);
+    if (found == entries_.constEnd() || found->file.sheetId != file.sheetId || found->file.content != file.content)
+        return nullptr;
+    return &*found;
+}
+
+QCoro::Task<QList<MirrorSyncEntry>> MirrorMemo::write(FileAccess &fs, QList<MirrorFile> files) {
+    QList<FileAccess::StampedText> writes;
+    QList<std::optional<MirrorSyncEntry>> known;
+    for (const MirrorFile &file : files) {
+        const Entry *same = sameText(file);
+        writes.append({file.path, file.content, same ? same->stamp : std::nullopt});
+        known.append(same ? std::optional(same->sync) : std::nullopt);
+    }
+    // Forgotten while the files are written: should that fail, what they hold is not known.
+    for (const MirrorFile &file : files) entries_.remove(file.path);
+    const QList<std::optional<FileStamp>> stamps = co_await fs.writeUnlessHeld(writes);
+
+    QList<MirrorSyncEntry> synced;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const MirrorFile &file = files[i];
+        const MirrorSyncEntry sync = known[i] ? *known[i] : syncEntryFor(file);
+        entries_.insert(file.path, {file, sync, stamps[i]});
+        synced.append(sync);
+    }
+    co_return synced;
+}
+
+QCoro::Task<void> MirrorMemo::updateSync(FileAccess &fs, QString folder,
+                                         QList<std::pair<QString, MirrorSyncEntry>> entries, qint64 now) {
+    const std::optional<MirrorSyncSnapshot> last =
+        syncs_.contains(folder) ? std::optional(syncs_.take(folder)) : std::nullopt;
+    const std::optional<MirrorSyncSnapshot> written = co_await updateMirrorSync(fs, folder, entries, now, last);
+    if (written) syncs_.insert(folder, *written);
+}
+
+void MirrorMemo::clear() {
+    entries_.clear();
+    syncs_.clear();
+}
+
+} // namespace qf
