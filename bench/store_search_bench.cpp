@@ -1,6 +1,7 @@
 // A search across ten books of 300 full sheets each, for a word three sheets of every book carry, so
-// every book is read. Cold: a store just opened, which reads every sheet file; warm: a store that has
-// searched before, which reads only files that changed.
+// every book is read. Cold: a store just opened, which reads and parses every sheet file; warm: a
+// store that has searched before, which parses only files whose stamp changed. The CPU time is the
+// whole process's, the storage worker's included.
 #include "store_bench_books.h"
 
 #include <benchmark/benchmark.h>
@@ -66,8 +67,8 @@ void warmSearch(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(coldSearch)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(warmSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(coldSearch)->Iterations(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(warmSearch)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
