@@ -24,8 +24,9 @@ SearchRow::SearchRow(const SearchHit &hit, QWidget *parent) : QWidget(parent), m
     column->addWidget(wrappedLabel(hit.bookTitle, faceFont(Face::Interface, remPx, QFont::Bold)));
     QColor faded = color(Token::Ink);
     faded.setAlphaF(0.7f);
-    column->addWidget(wrappedLabel(hit.label + QStringLiteral(" · ") + hit.snippet,
-                                 faceFont(Face::Interface, rem(0.75)), faded));
+    // A sheet's text keeps its line breaks; in the row it reads as one run of words.
+    column->addWidget(wrappedLabel(hit.label + QStringLiteral(" · ") + hit.snippet.simplified(),
+                                   faceFont(Face::Interface, rem(0.75)), faded));
 }
 
 void SearchRow::paintEvent(QPaintEvent *) {
