@@ -9,8 +9,10 @@ namespace qf {
 bool isMakerAddress(const QString &url) {
     static const QUrl site(makerSiteUrl);
     const QUrl address(url, QUrl::StrictMode);
+    // The site's own address without its final "/" (as the maker's badge links it) is the same page.
+    const QString path = address.path().isEmpty() ? QStringLiteral("/") : address.path();
     return address.isValid() && address.scheme() == site.scheme() && address.host() == site.host() &&
-           address.userInfo().isEmpty() && address.port(443) == 443 && address.path().startsWith(site.path());
+           address.userInfo().isEmpty() && address.port(443) == 443 && path.startsWith(site.path());
 }
 
 HostStatus SystemUrlOpener::open(const QString &url, const QString &with) {

@@ -16,7 +16,7 @@ TEST(UrlOpenerTest, OnlyTheMakersSecureSiteIsAllowed) {
         {"https://tallowmere.com/typewriter?from=app#top", true},
         {"HTTPS://TALLOWMERE.COM/a", true},
         {"https://tallowmere.com:443/a", true},
-        {"https://tallowmere.com", false}, // the root address ends in "/"
+        {"https://tallowmere.com", true}, // the badge's link: the root without its "/"
         {"http://tallowmere.com/", false},
         {"https://tallowmere.com.evil.example/", false},
         {"https://evil.example/tallowmere.com/", false},
