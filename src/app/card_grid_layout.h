@@ -1,35 +1,26 @@
 #pragma once
 
-#include <QLayout>
-#include <QList>
+#include "app/theme/item_list_layout.h"
 
 namespace qf {
 
 // The library's grid: columns of the cards' width, as many as fit in at most `maximumRowWidth`,
 // centred as a block, rows `rowGap` apart. The cards carry their own gaps between columns.
-class CardGridLayout : public QLayout {
+class CardGridLayout : public ItemListLayout {
 public:
     CardGridLayout(int maximumRowWidth, int rowGap, QWidget *parent = nullptr);
-    ~CardGridLayout() override;
-
-    void addItem(QLayoutItem *item) override;
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override;
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    void setGeometry(const QRect &rect) override;
 
     int columnsFor(int width) const;
 
+protected:
+    int arrange(const QRect &rect, bool apply) const override;
+
 private:
-    int arrange(const QRect &rect, bool apply) const;
     int cellWidth() const;
 
-    QList<QLayoutItem *> m_items;
     int m_maximumRowWidth;
     int m_rowGap;
 };

@@ -13,7 +13,7 @@ namespace qf {
 struct ReadBackReport {
     int imported = 0;        // sheets re-made from their edited files
     QStringList conflicts;   // paths of the conflict copies written
-    QStringList addedSheets; // sheets made from the part of an edit that did not fit on its own sheet
+    QStringList addedSheets; // sheets made from the rest of an edit too long for its own sheet
 };
 
 // Takes back the unsorted sheet files edited outside the application since the mirror wrote them.

@@ -18,19 +18,9 @@ constexpr int controlGap = 8;
 
 } // namespace
 
-CentredFlowLayout::CentredFlowLayout(QWidget *parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
-
-CentredFlowLayout::~CentredFlowLayout() { qDeleteAll(m_items); }
-
-void CentredFlowLayout::addItem(QLayoutItem *item) { m_items.append(item); }
-
-QLayoutItem *CentredFlowLayout::takeAt(int index) {
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-}
-
 QSize CentredFlowLayout::sizeHint() const {
     QSize size;
-    for (const QLayoutItem *item : m_items) {
+    for (const QLayoutItem *item : items()) {
         const QSize hint = item->sizeHint();
         size = QSize(size.width() + hint.width(), std::max(size.height(), hint.height()));
     }
@@ -40,16 +30,9 @@ QSize CentredFlowLayout::sizeHint() const {
 
 QSize CentredFlowLayout::minimumSize() const {
     QSize size;
-    for (const QLayoutItem *item : m_items) size = size.expandedTo(item->minimumSize());
+    for (const QLayoutItem *item : items()) size = size.expandedTo(item->minimumSize());
     const QMargins margins = contentsMargins();
     return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
-}
-
-int CentredFlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
-
-void CentredFlowLayout::setGeometry(const QRect &rect) {
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
 }
 
 int CentredFlowLayout::arrange(const QRect &rect, bool place) const {
@@ -57,7 +40,7 @@ int CentredFlowLayout::arrange(const QRect &rect, bool place) const {
     // Rows of items that fit the width; an item wider than the width gets a row of its own.
     QList<QList<QLayoutItem *>> rows(1);
     int rowWidth = 0;
-    for (QLayoutItem *item : m_items) {
+    for (QLayoutItem *item : items()) {
         const int width = item->sizeHint().width();
         if (!rows.last().isEmpty() && rowWidth + width > area.width()) {
             rows.append(QList<QLayoutItem *>());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QLayout>
-#include <QList>
+#include "app/theme/item_list_layout.h"
+
 #include <QWidget>
 
 class QHBoxLayout;
@@ -9,26 +9,15 @@ class QHBoxLayout;
 namespace qf {
 
 // Lays items out in rows, each row centred, wrapping onto a new row when the width runs out.
-class CentredFlowLayout : public QLayout {
+class CentredFlowLayout : public ItemListLayout {
 public:
-    explicit CentredFlowLayout(QWidget *parent = nullptr);
-    ~CentredFlowLayout() override;
-
-    void addItem(QLayoutItem *item) override;
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override;
+    using ItemListLayout::ItemListLayout;
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    void setGeometry(const QRect &rect) override;
 
-private:
-    int arrange(const QRect &rect, bool place) const; // the height the rows take
-
-    QList<QLayoutItem *> m_items;
+protected:
+    int arrange(const QRect &rect, bool place) const override;
 };
 
 // A group of machine controls: its label in spaced capitals above one row of controls, and a hairline on

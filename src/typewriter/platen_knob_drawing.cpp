@@ -121,8 +121,8 @@ QColor knobShade(double theta, double tilt, double k) {
     const double d = facing(theta + tilt, lightDir), c = facing(theta + tilt, halfDir);
     const double specular = (std::pow(o, 18) * (0.12 + 0.95 * std::pow(c, 28)) + std::pow(o, 3) * std::pow(c, 6) * 0.04) * k;
     const double underGlow = std::max(0.0, -std::sin(theta)) * 0.035;
-    const auto channel = [&](double base, double spec) {
-        const double v = std::min(255.0, base + (7 * a + 15 * d * d) * k + 110 * underGlow + spec * specular * 0.72);
+    const auto channel = [&](double base, double shine) {
+        const double v = std::min(255.0, base + (7 * a + 15 * d * d) * k + 110 * underGlow + shine * specular * 0.72);
         return int(roundHalfUp(v));
     };
     return QColor(channel(10, 255), channel(9, 238), channel(8, 208));

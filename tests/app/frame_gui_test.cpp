@@ -21,8 +21,7 @@ class FrameTest : public ::testing::Test {
 protected:
     // A workspace remembered from an earlier run, with the library on it.
     void startOnLibrary() {
-        app.rememberWorkspace(app.root());
-        app.start();
+        app.startOnRememberedWorkspace();
         ASSERT_EQ(app.frame->screen(), Screen::Library);
     }
 

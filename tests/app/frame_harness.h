@@ -97,6 +97,12 @@ public:
 
     void start() { awaitTask(frame->start()); }
 
+    // A start on a workspace remembered from an earlier run, as most starts are.
+    void startOnRememberedWorkspace() {
+        rememberWorkspace(root());
+        start();
+    }
+
     // The store, opening it when needed.
     std::shared_ptr<WorkspaceStore> store() { return awaitTask(frame->store()); }
 

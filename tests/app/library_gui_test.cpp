@@ -23,8 +23,7 @@ using Screen = AppFrame::Screen;
 class LibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.rememberWorkspace(app.root());
-        app.start();
+        app.startOnRememberedWorkspace();
         ASSERT_EQ(app.frame->screen(), Screen::Library);
     }
 

@@ -58,9 +58,7 @@ TEST(FolderLook, EachColourShowsOnTheFront) {
 class LooksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.window.resize(1280, 800);
-        app.rememberWorkspace(app.root());
-        app.start();
+        app.startOnRememberedWorkspace();
     }
 
     FrameHarness app;

@@ -22,9 +22,7 @@ using Screen = AppFrame::Screen;
 class ProgramFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.window.resize(1280, 800);
-        app.rememberWorkspace(app.root());
-        app.start();
+        app.startOnRememberedWorkspace();
         ASSERT_EQ(app.frame->screen(), Screen::Library);
         const Book book = awaitTask(app.store()->createBook(QStringLiteral("Dusk")));
         bookId = book.id;

@@ -18,9 +18,7 @@ using Screen = AppFrame::Screen;
 class SearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app.window.resize(1280, 800);
-        app.rememberWorkspace(app.root());
-        app.start();
+        app.startOnRememberedWorkspace();
         ASSERT_EQ(app.frame->screen(), Screen::Library);
     }
 

@@ -42,8 +42,8 @@ TEST_F(ExportCopies, WithTheSwitchOnEveryMarkdownFileIsCopiedFlat) {
     const QString exported = "Novel/.typewriter/git-export/";
     EXPECT_EQ(text(exported + "README.md"), "# Git / Obsidian\n\nCopy *.md from this folder into a repository, or "
                                             "enable Obsidian Git on the book root.\n\nBook root: `Novel`\n");
-    EXPECT_EQ(text(exported + "Рукопись__00 Arrival__Part 1_ Dawn -- chap-bbb.md"),
-              text("Novel/Рукопись/00 Arrival/Part 1_ Dawn -- chap-bbb.md"));
+    EXPECT_EQ(text(exported + "Рукопись__00 Arrival__Book 1_ Dawn -- chap-bbb.md"),
+              text("Novel/Рукопись/00 Arrival/Book 1_ Dawn -- chap-bbb.md"));
     EXPECT_EQ(text(exported + "Дневник__2024-03-05.md"), text("Novel/Дневник/2024-03-05.md"));
     EXPECT_TRUE(exists(exported + "Рукопись__00 Не разобранное__01 unsorted.md"));
     EXPECT_TRUE(exists(exported + "Материалы__Заметки__note-123.md"));

@@ -55,7 +55,7 @@ inline MirrorBook fullBook() {
     source.book.spark.text = "A lighthouse keeper's daughter";
     source.outline = {
         outlineItem("part-aaaa-1", "part", "Arrival", 0),
-        outlineItem("chap-bbbb-1", "scene", "Part 1: Dawn", 1, "part-aaaa-1"),
+        outlineItem("chap-bbbb-1", "scene", "Book 1: Dawn", 1, "part-aaaa-1"),
         outlineItem("chap-cccc-1", "scene", "<>:\"/\\|?*", 2, "part-aaaa-1"),
         outlineItem("chap-dddd-1", "scene", "", 3),
     };

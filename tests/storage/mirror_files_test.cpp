@@ -92,8 +92,8 @@ TEST(MirrorPlan, UnsortedSheetsAreNumberedByTheirPlaceAndMissingOnesLeaveAnEmpty
 
 TEST(MirrorPlan, ChaptersStandInTheirPartsFolderNamedSafely) {
     const MirrorPlan plan = planMirror(fullBook(), moscow);
-    EXPECT_EQ(contentAt(plan, "Novel/Рукопись/00 Arrival/Part 1_ Dawn -- chap-bbb.md"),
-              "---\ntypewriter_id: chap-bbbb-1\ntype: scene\ntitle: \"Part 1: Dawn\"\n---\n\n# Part 1: Dawn\n\n"
+    EXPECT_EQ(contentAt(plan, "Novel/Рукопись/00 Arrival/Book 1_ Dawn -- chap-bbb.md"),
+              "---\ntypewriter_id: chap-bbbb-1\ntype: scene\ntitle: \"Book 1: Dawn\"\n---\n\n# Book 1: Dawn\n\n"
               "<!-- typewriter:sheet id=\"sheet-in-dawn-1\" -->\n\n\n\n\n\n\n\n          The ship came\n\n"
               "<!-- typewriter:sheet id=\"missing-sheet-y\" -->\n\n\n");
     EXPECT_TRUE(fileAt(plan, "Novel/Рукопись/00 Arrival/_________ -- chap-ccc.md"));
@@ -103,7 +103,7 @@ TEST(MirrorPlan, ChaptersStandInTheirPartsFolderNamedSafely) {
 
 TEST(MirrorPlan, TheWholeManuscriptFollowsTheOutline) {
     EXPECT_EQ(contentAt(planMirror(fullBook(), moscow), "Novel/Рукопись/Рукопись целиком.md"),
-              "# Novel\n\n<!-- Derived file. Not imported back. -->\n\n## Arrival\n\n### Part 1: Dawn\n\n\n\n\n\n\n\n"
+              "# Novel\n\n<!-- Derived file. Not imported back. -->\n\n## Arrival\n\n### Book 1: Dawn\n\n\n\n\n\n\n\n"
               "          The ship came\n\n\n\n### <>:\"/\\|?*\n\n##\n");
 }
 

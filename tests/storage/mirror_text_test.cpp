@@ -35,7 +35,7 @@ TEST(YamlValue, QuotesOnlyWhatYamlWouldNotReadBackAsTheSameText) {
     } cases[] = {
         {"The Road", "The Road"},
         {"Глава", "Глава"},
-        {"Part 1: Dawn", R"("Part 1: Dawn")"},
+        {"Book 1: Dawn", R"("Book 1: Dawn")"},
         {"", R"("")"},
         {" padded", R"(" padded")"},
         {"No #1", R"("No #1")"},
