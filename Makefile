@@ -4,7 +4,9 @@ JOBS ?= 2
 
 .PHONY: run test build deps configure bench clean
 
-run: build
+# The program alone: a newcomer waits for it, not for the tests.
+run: configure
+	cmake --build $(BUILD) --target quirefold -j $(JOBS)
 	./$(BUILD)/quirefold
 
 test: build

@@ -4,7 +4,7 @@
 #include "store_bench_books.h"
 
 #include "app/app_frame.h"
-#include "app/theme/application_look.h"
+#include "theme/application_look.h"
 #include "shell/builtin_fonts.h"
 #include "shell/main_window.h"
 #include "shell/platform/chooser.h"

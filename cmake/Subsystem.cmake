@@ -1,13 +1,17 @@
 # One static library per source folder: every .cpp directly in DIR (not in its subfolders).
 # Model folders link QtCore at most, so a model that reaches for widgets fails to build.
+# PRECOMPILED names the anchor whose precompiled headers the library shares.
 function(quirefold_library name dir)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "PRECOMPILED" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   if(sources)
     file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
     add_library(${name} STATIC ${sources} ${headers})
     set(scope PUBLIC)
+    if(ARG_PRECOMPILED)
+      quirefold_reuse_precompiled(${name} ${ARG_PRECOMPILED})
+    endif()
   else()
     # A folder with nothing to compile yet still carries its dependencies.
     add_library(${name} INTERFACE)

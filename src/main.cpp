@@ -1,5 +1,5 @@
 #include "app/app_frame.h"
-#include "app/theme/application_look.h"
+#include "theme/application_look.h"
 #include "shell/app_icon.h"
 #include "shell/builtin_fonts.h"
 #include "shell/choosers.h"

@@ -4,12 +4,12 @@
 #include "app/dialog_parts.h"
 #include "app/maker_badge.h"
 #include "app/overlay_layer.h"
-#include "app/theme/plain_label.h"
-#include "app/theme/brand_image.h"
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
-#include "app/theme/shadow.h"
+#include "theme/plain_label.h"
+#include "theme/brand_image.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/shadow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

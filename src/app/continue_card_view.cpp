@@ -1,15 +1,15 @@
 #include "app/continue_card_view.h"
 
 #include "app/corner_path.h"
-#include "app/theme/plain_label.h"
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/muted_label.h"
-#include "app/theme/palette.h"
-#include "app/theme/paper_surface.h"
-#include "app/theme/shadow.h"
-#include "app/theme/stamp.h"
-#include "app/theme/theme_button.h"
+#include "theme/plain_label.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/muted_label.h"
+#include "theme/palette.h"
+#include "theme/paper_surface.h"
+#include "theme/shadow.h"
+#include "theme/stamp.h"
+#include "theme/theme_button.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -4,10 +4,10 @@
 #include "app/dialog_parts.h"
 #include "app/overlay_layer.h"
 #include "app/path_line.h"
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
-#include "app/theme/shadow.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/shadow.h"
 #include "storage/workspace_choosers.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "app/dialog_parts.h"
 
-#include "app/theme/plain_label.h"
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/muted_label.h"
-#include "app/theme/theme_button.h"
+#include "theme/plain_label.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/muted_label.h"
+#include "theme/theme_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/folder_button.h"
 
-#include "app/theme/focus_ring.h"
-#include "app/theme/metrics.h"
+#include "theme/focus_ring.h"
+#include "theme/metrics.h"
 
 #include <QContextMenuEvent>
 #include <QPainter>

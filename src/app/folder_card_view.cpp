@@ -1,10 +1,10 @@
 #include "app/folder_card_view.h"
 
 #include "app/folder_button.h"
-#include "app/theme/plain_label.h"
-#include "app/theme/faces.h"
-#include "app/theme/key_cap.h"
-#include "app/theme/palette.h"
+#include "theme/plain_label.h"
+#include "theme/faces.h"
+#include "theme/key_cap.h"
+#include "theme/palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "app/folder_drawing.h"
 
 #include "app/corner_path.h"
-#include "app/theme/faces.h"
-#include "app/theme/palette.h"
-#include "app/theme/paper_surface.h"
-#include "app/theme/shadow.h"
-#include "app/theme/stamp.h"
-#include "app/theme/tape_label.h"
-#include "app/theme/textures.h"
+#include "theme/faces.h"
+#include "theme/palette.h"
+#include "theme/paper_surface.h"
+#include "theme/shadow.h"
+#include "theme/stamp.h"
+#include "theme/tape_label.h"
+#include "theme/textures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

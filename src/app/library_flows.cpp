@@ -5,7 +5,7 @@
 #include "app/import_dialog.h"
 #include "app/library_screen.h"
 #include "app/overlay_layer.h"
-#include "app/theme/paper_menu.h"
+#include "theme/paper_menu.h"
 #include "app/title_dialog.h"
 #include "storage/workspace_choosers.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/library_records.h"
-#include "app/theme/paper_menu.h"
+#include "theme/paper_menu.h"
 #include "storage/workspace_store.h"
 
 #include <QPointer>

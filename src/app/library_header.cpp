@@ -1,8 +1,8 @@
 #include "app/library_header.h"
 
-#include "app/theme/brand_image.h"
-#include "app/theme/key_cap.h"
-#include "app/theme/theme_button.h"
+#include "theme/brand_image.h"
+#include "theme/key_cap.h"
+#include "theme/theme_button.h"
 
 #include <QHBoxLayout>
 

@@ -7,12 +7,12 @@
 #include "app/folder_card_view.h"
 #include "app/library_header.h"
 #include "app/maker_badge.h"
-#include "app/theme/plain_label.h"
-#include "app/theme/desk_surface.h"
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/muted_label.h"
-#include "app/theme/palette.h"
+#include "theme/plain_label.h"
+#include "theme/desk_surface.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/muted_label.h"
+#include "theme/palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

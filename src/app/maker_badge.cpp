@@ -1,7 +1,7 @@
 #include "app/maker_badge.h"
 
-#include "app/theme/faces.h"
-#include "app/theme/focus_ring.h"
+#include "theme/faces.h"
+#include "theme/focus_ring.h"
 #include "shell/url_opener.h"
 
 #include <QDesktopServices>

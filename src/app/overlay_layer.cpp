@@ -1,6 +1,6 @@
 #include "app/overlay_layer.h"
 
-#include "app/theme/palette.h"
+#include "theme/palette.h"
 
 #include <QLayout>
 #include <QMouseEvent>

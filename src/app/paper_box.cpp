@@ -1,10 +1,10 @@
 #include "app/paper_box.h"
 
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
-#include "app/theme/paper_surface.h"
-#include "app/theme/shadow_effect.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/paper_surface.h"
+#include "theme/shadow_effect.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/shadow.h"
+#include "theme/shadow.h"
 
 #include <QWidget>
 

@@ -4,8 +4,8 @@
 #include "app/book_flows.h"
 #include "app/overlay_layer.h"
 #include "app/search_row.h"
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "app/search_row.h"
 
-#include "app/theme/plain_label.h"
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
+#include "theme/plain_label.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -3,10 +3,10 @@
 #include "app/dialog_parts.h"
 #include "app/paper_box.h"
 #include "app/path_line.h"
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
-#include "app/theme/theme_button.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/theme_button.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

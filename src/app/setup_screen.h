@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/desk_surface.h"
+#include "theme/desk_surface.h"
 
 #include <optional>
 

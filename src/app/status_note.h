@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/tape_label.h"
+#include "theme/tape_label.h"
 
 #include <QTimer>
 

@@ -2,13 +2,13 @@
 
 #include "book/book_top_bar.h"
 #include "book/journal_space.h"
-#include "app/theme/plain_label.h"
+#include "theme/plain_label.h"
 #include "book/space_rail.h"
 #include "book/title_page.h"
 
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

@@ -4,7 +4,7 @@
 #include "book/book_screen_state.h"
 #include "storage/workspace_store.h"
 
-#include "app/theme/desk_surface.h"
+#include "theme/desk_surface.h"
 
 #include <memory>
 

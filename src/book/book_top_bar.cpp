@@ -1,13 +1,13 @@
 #include "book/book_top_bar.h"
 
-#include "app/theme/plain_label.h"
+#include "theme/plain_label.h"
 
-#include "app/theme/back_link.h"
-#include "app/theme/brand_image.h"
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
-#include "app/theme/theme_button.h"
+#include "theme/back_link.h"
+#include "theme/brand_image.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/theme_button.h"
 
 #include <QBoxLayout>
 #include <QLabel>

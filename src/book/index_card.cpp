@@ -1,11 +1,11 @@
 #include "book/index_card.h"
 
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
-#include "app/theme/paper_surface.h"
-#include "app/theme/shadow_effect.h"
-#include "app/theme/textures.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/paper_surface.h"
+#include "theme/shadow_effect.h"
+#include "theme/textures.h"
 
 #include <QBoxLayout>
 #include <QPainter>

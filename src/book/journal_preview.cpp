@@ -1,14 +1,14 @@
 #include "book/journal_preview.h"
 
 #include "book/book_dates.h"
-#include "app/theme/plain_label.h"
+#include "theme/plain_label.h"
 
-#include "app/theme/faces.h"
-#include "app/theme/focus_ring.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
-#include "app/theme/paper_surface.h"
-#include "app/theme/stamp.h"
+#include "theme/faces.h"
+#include "theme/focus_ring.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/paper_surface.h"
+#include "theme/stamp.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>

@@ -4,12 +4,12 @@
 #include "book/note_edit.h"
 #include "book/round_add_button.h"
 
-#include "app/theme/metrics.h"
-#include "app/theme/muted_label.h"
-#include "app/theme/palette.h"
-#include "app/theme/paper_surface.h"
-#include "app/theme/shadow_effect.h"
-#include "app/theme/stamp.h"
+#include "theme/metrics.h"
+#include "theme/muted_label.h"
+#include "theme/palette.h"
+#include "theme/paper_surface.h"
+#include "theme/shadow_effect.h"
+#include "theme/stamp.h"
 
 #include <QBoxLayout>
 #include <QPainter>

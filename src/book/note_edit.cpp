@@ -1,8 +1,8 @@
 #include "book/note_edit.h"
 
-#include "app/theme/faces.h"
-#include "app/theme/palette.h"
-#include "app/theme/paper_surface.h"
+#include "theme/faces.h"
+#include "theme/palette.h"
+#include "theme/paper_surface.h"
 
 #include <QFocusEvent>
 #include <QFontMetricsF>

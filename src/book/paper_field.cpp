@@ -1,9 +1,9 @@
 #include "book/paper_field.h"
 
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
-#include "app/theme/paper_surface.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/paper_surface.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "book/round_add_button.h"
 
-#include "app/theme/faces.h"
-#include "app/theme/focus_ring.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
-#include "app/theme/shadow.h"
+#include "theme/faces.h"
+#include "theme/focus_ring.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/shadow.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,10 +1,10 @@
 #include "book/space_rail.h"
 
-#include "app/theme/faces.h"
-#include "app/theme/focus_ring.h"
-#include "app/theme/palette.h"
-#include "app/theme/paper_surface.h"
-#include "app/theme/shadow.h"
+#include "theme/faces.h"
+#include "theme/focus_ring.h"
+#include "theme/palette.h"
+#include "theme/paper_surface.h"
+#include "theme/shadow.h"
 
 #include <QBoxLayout>
 #include <QFontMetricsF>

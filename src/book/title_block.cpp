@@ -3,12 +3,12 @@
 #include "book/book_dates.h"
 #include "book/note_edit.h"
 #include "book/paper_field.h"
-#include "app/theme/plain_label.h"
+#include "theme/plain_label.h"
 
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
-#include "app/theme/tape_label.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/tape_label.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

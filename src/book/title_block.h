@@ -3,7 +3,7 @@
 #include "book/book_callbacks.h"
 #include "storage/model/book.h"
 
-#include "app/theme/paper_surface.h"
+#include "theme/paper_surface.h"
 
 namespace qf {
 

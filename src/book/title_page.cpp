@@ -2,13 +2,13 @@
 
 #include "book/book_spaces.h"
 #include "book/journal_preview.h"
-#include "app/theme/plain_label.h"
+#include "theme/plain_label.h"
 #include "book/statistics_card.h"
 #include "book/title_block.h"
 #include "storage/model/statistics.h"
 
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
 
 #include <QBoxLayout>
 

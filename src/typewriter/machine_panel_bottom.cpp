@@ -1,9 +1,9 @@
 #include "typewriter/machine_panel_bottom.h"
 
-#include "app/theme/key_cap.h"
-#include "app/theme/palette.h"
-#include "app/theme/paper_menu.h"
-#include "app/theme/theme_button.h"
+#include "theme/key_cap.h"
+#include "theme/palette.h"
+#include "theme/paper_menu.h"
+#include "theme/theme_button.h"
 #include "typewriter/machine_panel_controls.h"
 #include "typewriter/machine_panel_layout.h"
 

@@ -1,9 +1,9 @@
 #include "typewriter/machine_panel_controls.h"
 
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
-#include "app/theme/shadow.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/shadow.h"
 #include "typewriter/machine_panel_fade.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "typewriter/machine_panel_fade.h"
 
-#include "app/theme/palette.h"
+#include "theme/palette.h"
 
 #include <QEasingCurve>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/shadow_effect.h"
+#include "theme/shadow_effect.h"
 
 #include <QVariantAnimation>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "typewriter/machine_panel_layout.h"
 
-#include "app/theme/faces.h"
-#include "app/theme/palette.h"
+#include "theme/faces.h"
+#include "theme/palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/item_list_layout.h"
+#include "theme/item_list_layout.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
 #include "typewriter/machine_panel_top.h"
 
-#include "app/theme/back_link.h"
-#include "app/theme/faces.h"
-#include "app/theme/key_cap.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
-#include "app/theme/tape_label.h"
+#include "theme/back_link.h"
+#include "theme/faces.h"
+#include "theme/key_cap.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/tape_label.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "typewriter/settings_dialog.h"
 
-#include "app/theme/faces.h"
-#include "app/theme/metrics.h"
-#include "app/theme/palette.h"
-#include "app/theme/theme_button.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/theme_button.h"
 #include "typewriter/model/typefaces.h"
 
 #include <QComboBox>

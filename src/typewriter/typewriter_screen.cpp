@@ -1,7 +1,7 @@
 #include "typewriter/typewriter_screen.h"
 
-#include "app/theme/faces.h"
-#include "app/theme/palette.h"
+#include "theme/faces.h"
+#include "theme/palette.h"
 #include "shell/platform/local_store.h"
 #include "storage/workspace_store.h"
 #include "typewriter/keyboard.h"

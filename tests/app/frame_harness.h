@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/app_frame.h"
-#include "app/theme/application_look.h"
+#include "theme/application_look.h"
 #include "shell/builtin_fonts.h"
 #include "shell/main_window.h"
 #include "shell/platform/chooser.h"

@@ -7,7 +7,7 @@
 #include "app/library_flows.h"
 #include "app/library_screen.h"
 #include "app/overlay_layer.h"
-#include "app/theme/paper_menu.h"
+#include "theme/paper_menu.h"
 #include "app/title_dialog.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "app/library_flows.h"
 #include "app/library_screen.h"
 #include "app/overlay_layer.h"
-#include "app/theme/palette.h"
+#include "theme/palette.h"
 
 #include <QContextMenuEvent>
 #include <QPainter>

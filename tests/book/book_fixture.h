@@ -3,7 +3,7 @@
 #include "book/book_screen.h"
 #include "book/book_session.h"
 
-#include "app/theme/application_look.h"
+#include "theme/application_look.h"
 #include "shell/builtin_fonts.h"
 #include "support/await_task.h"
 #include "support/qt_print.h"

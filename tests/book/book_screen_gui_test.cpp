@@ -5,8 +5,8 @@
 #include "book/space_rail.h"
 #include "book/title_page.h"
 
-#include "app/theme/back_link.h"
-#include "app/theme/theme_button.h"
+#include "theme/back_link.h"
+#include "theme/theme_button.h"
 
 namespace qf::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "book/note_edit.h"
 #include "book/round_add_button.h"
 
-#include "app/theme/stamp.h"
+#include "theme/stamp.h"
 
 namespace qf::test {
 namespace {

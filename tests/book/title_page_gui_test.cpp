@@ -6,7 +6,7 @@
 #include "book/statistics_card.h"
 #include "book/title_block.h"
 
-#include "app/theme/stamp.h"
+#include "theme/stamp.h"
 
 #include <QDateTime>
 

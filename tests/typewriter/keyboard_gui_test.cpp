@@ -1,5 +1,7 @@
 #include "typewriter/keyboard.h"
 
+#include "support/qt_print.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDoubleSpinBox>
@@ -13,10 +15,6 @@
 #include <gtest/gtest.h>
 
 using namespace qf;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "typewriter_fixture.h"
 
-#include "app/theme/paper_menu.h"
+#include "theme/paper_menu.h"
 #include "support/qt_print.h"
 #include "typewriter/machine_panel_bottom.h"
 #include "typewriter/machine_panel_controls.h"

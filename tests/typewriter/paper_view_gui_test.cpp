@@ -1,6 +1,6 @@
 #include "typewriter/paper_view.h"
 
-#include "shell/builtin_fonts.h"
+#include "support/builtin_fonts_environment.h"
 #include "typewriter/model/machine.h"
 #include "typewriter/sound_engine.h"
 #include "typewriter/typing_loop.h"
@@ -12,12 +12,6 @@
 using namespace qf;
 
 namespace {
-
-// The glyphs are set in the program's own fonts, as on any machine.
-class BuiltinFonts : public ::testing::Environment {
-    void SetUp() override { registerBuiltinFonts(); }
-};
-const auto *const fonts = ::testing::AddGlobalTestEnvironment(new BuiltinFonts);
 
 class PaperViewTest : public ::testing::Test {
 protected:

@@ -1,6 +1,6 @@
 #include "typewriter/sheet_export.h"
 
-#include "shell/builtin_fonts.h"
+#include "support/builtin_fonts_environment.h"
 #include "typewriter/model/machine.h"
 
 #include <QFontInfo>
@@ -12,12 +12,6 @@
 using namespace qf;
 
 namespace {
-
-// The pictures are drawn in the program's own fonts, as on any machine.
-class BuiltinFonts : public ::testing::Environment {
-    void SetUp() override { registerBuiltinFonts(); }
-};
-const auto *const fonts = ::testing::AddGlobalTestEnvironment(new BuiltinFonts);
 
 struct CapturedDownload : Downloader {
     void offer(const QString &name, const QByteArray &data) override {

@@ -3,6 +3,7 @@
 #include "typewriter/keyboard.h"
 #include "typewriter/model/machine.h"
 #include "typewriter/typing_targets.h"
+#include "support/qt_print.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -12,10 +13,6 @@
 #include <gtest/gtest.h>
 
 using namespace qf;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 

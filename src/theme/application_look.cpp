@@ -1,0 +1,18 @@
+#include "theme/application_look.h"
+
+#include "theme/desk_surface.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace qf::theme {
+
+void applyApplicationLook(QApplication &application) {
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"))) application.setStyle(fusion);
+    application.setPalette(deskPalette());
+    application.setFont(faceFont(Face::Interface, remPx));
+}
+
+} // namespace qf::theme

@@ -1,0 +1,44 @@
+#include "theme/desk_surface.h"
+
+#include "theme/ellipse_gradient.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/textures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace qf::theme {
+
+void paintDeskSurface(QPainter &painter, const QRectF &area) {
+    QPainterPath all;
+    all.addRect(area);
+    painter.fillRect(area, color(Token::Desk));
+    fillWithTexture(painter, all, Texture::DeskGrain, area.topLeft());
+    painter.fillRect(area, ellipseGradient(area, {0.5, 0.4}, {1.2, 1.0}, vignetteStops(hexColor(u"#0a08068c"), 0.55)));
+    painter.fillRect(area, ellipseGradient(area, {0.42, 0.08}, {0.7, 0.6}, glowStops(color(Token::Lamp), 0.7)));
+}
+
+QPalette deskPalette() {
+    return groundPalette(Token::Desk, Token::OnDesk, Token::OnDeskFaint, Token::Brass, Token::DeskDeep);
+}
+
+DeskSurface::DeskSurface(QWidget *parent) : QWidget(parent) {
+    setPalette(deskPalette());
+    setFont(faceFont(Face::Interface, remPx));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void DeskSurface::paintEvent(QPaintEvent *) {
+    const qreal scale = devicePixelRatioF();
+    if (m_ground.size() != size() * scale) {
+        m_ground = QPixmap(size() * scale);
+        m_ground.setDevicePixelRatio(scale);
+        QPainter ground(&m_ground);
+        paintDeskSurface(ground, rect());
+    }
+    QPainter(this).drawPixmap(0, 0, m_ground);
+}
+
+} // namespace qf::theme
