@@ -50,7 +50,10 @@ BrandImageView::BrandImageView(BrandImage image, int height, QWidget *parent) : 
 QSize BrandImageView::sizeHint() const { return m_shownSize; }
 
 void BrandImageView::paintEvent(QPaintEvent *) {
-    QPainter(this).drawPixmap(0, 0, brandPixmap(m_image, m_shownSize.height(), devicePixelRatioF()));
+    // Rendered before this widget's painter opens: under a shadow effect the widget paints into a shared
+    // pixmap painter, and a second painter opened meanwhile fails.
+    const QPixmap image = brandPixmap(m_image, m_shownSize.height(), devicePixelRatioF());
+    QPainter(this).drawPixmap(0, 0, image);
 }
 
 } // namespace qf::theme

@@ -1,5 +1,7 @@
 #include "theme/plain_label.h"
 
+#include <QPainter>
+
 #include <QLabel>
 
 namespace qf {
@@ -22,14 +24,23 @@ QLabel *wrappedLabel(const QString &text, const QFont &font, const QColor &colou
     return label;
 }
 
-QWidget *ruleLine(const QColor &colour) {
-    auto *rule = new QWidget;
-    rule->setFixedHeight(1);
-    rule->setAutoFillBackground(true);
-    QPalette palette = rule->palette();
-    palette.setColor(QPalette::Window, colour);
-    rule->setPalette(palette);
-    return rule;
-}
+namespace {
+
+// Paints its own line: a filled background would open a second painter on the shared pixmap of a
+// shadowed box around it, which fails.
+class RuleLine : public QWidget {
+public:
+    explicit RuleLine(const QColor &colour) : m_colour(colour) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_colour); }
+
+private:
+    QColor m_colour;
+};
+
+} // namespace
+
+QWidget *ruleLine(const QColor &colour) { return new RuleLine(colour); }
 
 } // namespace qf

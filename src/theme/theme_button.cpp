@@ -5,6 +5,7 @@
 #include "theme/focus_ring.h"
 #include "theme/metrics.h"
 #include "theme/palette.h"
+#include "theme/shadow_caster.h"
 #include "theme/shadow_effect.h"
 
 #include <QFontMetricsF>
@@ -61,7 +62,8 @@ ThemeButton::ThemeButton(ButtonLook look, ButtonSize size, const QString &text, 
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    if (look == ButtonLook::Primary) setGraphicsEffect(new ShadowEffect(primaryShadow(), controlRadius, this));
+    // Primary buttons sit in shadowed boxes, so their own shadow cannot be a second effect.
+    if (look == ButtonLook::Primary) new ShadowCaster(this, primaryShadow(), controlRadius);
 }
 
 QSize ThemeButton::sizeHint() const {
