@@ -64,7 +64,10 @@ ContinueCardView::ContinueCardView(const ContinueCard &card, QWidget *parent) : 
 
     QFont kickerFont = faceFont(Face::Label, 11, QFont::Bold, 0.16);
     kickerFont.setCapitalization(QFont::AllUppercase);
-    grid->addWidget(wrappedLabel(QStringLiteral("Continue typing"), kickerFont, color(Token::InkMuted)), 0, 0, 1, 2);
+    QLabel *kicker = wrappedLabel(QStringLiteral("Continue typing"), kickerFont, color(Token::InkMuted));
+    // The clip reaches down over the card's top: the kicker starts just right of it instead of under it.
+    kicker->setContentsMargins(clipLeft + clipWidth + qRound(rem(0.5)) - grid->contentsMargins().left(), 0, 0, 0);
+    grid->addWidget(kicker, 0, 0, 1, 2);
     grid->addWidget(wrappedLabel(card.title, faceFont(Face::Display, 23), color(Token::Ink)), 1, 0);
     auto *meta = new MutedLabel(card.meta, 13);
     meta->setWordWrap(true);

@@ -124,7 +124,9 @@ void paintFolder(QPainter &painter, QPointF topLeft, const FolderLook &look) {
     paintFront(painter, front, colour);
 
     if (look.inProgress) {
-        const StampLook stamp{StampInk::OnDark, StampSize::Small};
+        // The light ink is made for the dark folders; on manila and kraft it fades into the card, so the
+        // ordinary red ink, multiplied into the paper, is used there.
+        const StampLook stamp{isDarkFolder(look.colour) ? StampInk::OnDark : StampInk::Red, StampSize::Small};
         const QSizeF size = stampFootprint(QStringLiteral("In progress"), stamp);
         paintStamp(painter, {folderWidth - 16 - size.width() / 2, folderHeight - 30 - size.height() / 2},
                    QStringLiteral("In progress"), stamp);

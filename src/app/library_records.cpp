@@ -63,7 +63,8 @@ ContinueCard continueCard(const LibraryEntry &entry, const Book &book, const std
     // Only the parts there are, so no separator stands alone.
     QStringList meta;
     if (outline) meta << breadcrumb(*outline, book.lastPlace.sceneId);
-    meta << book.preview.left(50);
+    // A sheet's text starts at its left margin: the preview starts at its first character.
+    meta << book.preview.trimmed().left(50);
     meta.removeAll(QString());
     card.meta = meta.join(QStringLiteral(" · "));
     card.openedAt = entry.lastOpened;

@@ -100,8 +100,10 @@ JournalSpace::JournalSpace(const QList<JournalEntry> &journal, const BookCallbac
     column->addLayout(addRow);
 
     if (journal.isEmpty()) {
+        // Under the + it names, not across the column from it.
         auto *empty = new MutedLabel(QStringLiteral("No entries yet. Press +."));
-        empty->setContentsMargins(0, int(rem(2)), 0, int(rem(2)));
+        empty->setAlignment(Qt::AlignRight);
+        empty->setContentsMargins(0, int(rem(2)), int(rem(0.75)), int(rem(2)));
         column->addWidget(empty);
     }
     QList<JournalCard *> cards;

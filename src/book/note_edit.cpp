@@ -24,7 +24,11 @@ NoteEdit::NoteEdit(const QString &text, int lines, QWidget *parent) : QPlainText
     setTabChangesFocus(true);
     const QFontMetricsF metrics(font());
     setMinimumHeight(int(std::ceil(lines * metrics.lineSpacing() + 2 * document()->documentMargin() + 2)));
+    // Longer texts scroll inside; the area never grows into empty paper.
+    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
 }
+
+QSize NoteEdit::sizeHint() const { return {QPlainTextEdit::sizeHint().width(), minimumHeight()}; }
 
 void NoteEdit::focusOutEvent(QFocusEvent *event) {
     QPlainTextEdit::focusOutEvent(event);

@@ -11,6 +11,9 @@ class NoteEdit : public QPlainTextEdit {
 public:
     NoteEdit(const QString &text, int lines, QWidget *parent = nullptr);
 
+    // As tall as the lines it was made for: a text area's default height would leave paper below the text.
+    QSize sizeHint() const override;
+
 signals:
     void left(const QString &text, bool changed);
 

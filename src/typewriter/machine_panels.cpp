@@ -21,7 +21,7 @@ MachinePanels::MachinePanels(QWidget &screen, TopPanel &top, BottomPanel &bottom
 }
 
 void MachinePanels::openTopPanel() {
-    m_top.setShown(true);
+    setTopShown(true);
     startTimer(Timer::Idle);
 }
 
@@ -31,14 +31,14 @@ void MachinePanels::openBottomPanel() {
 }
 
 void MachinePanels::hidePanels() {
-    m_top.setShown(false);
+    setTopShown(false);
     m_bottom.setShown(false);
     cancelTimer();
 }
 
 void MachinePanels::toggleTopPanel() {
     if (m_top.isShown())
-        m_top.setShown(false);
+        setTopShown(false);
     else
         openTopPanel();
 }
@@ -46,8 +46,17 @@ void MachinePanels::toggleTopPanel() {
 void MachinePanels::countVisit() {
     ++m_visits;
     m_local.setValue(hudSessionsKey, QString::number(m_visits));
-    m_hint.setVisible(m_visits <= hintVisits);
+    m_hintDue = m_visits <= hintVisits;
+    showHint();
 }
+
+void MachinePanels::setTopShown(bool shown) {
+    m_top.setShown(shown);
+    showHint();
+}
+
+// The open top panel carries the same note, so the hint steps aside meanwhile.
+void MachinePanels::showHint() { m_hint.setVisible(m_hintDue && !m_top.isShown()); }
 
 void MachinePanels::pointerMoved(QPointF at) {
     const QPointF moved = at - m_pointer;
@@ -64,7 +73,7 @@ void MachinePanels::expirePendingTimer() {
     cancelTimer();
     if (expired == Timer::None) return;
     if (!inBottomZone()) m_bottom.setShown(false);
-    if (expired == Timer::Idle && !nearTop()) m_top.setShown(false);
+    if (expired == Timer::Idle && !nearTop()) setTopShown(false);
 }
 
 bool MachinePanels::eventFilter(QObject *watched, QEvent *event) {

@@ -49,6 +49,8 @@ protected:
 private:
     void startTimer(Timer timer);
     void cancelTimer();
+    void setTopShown(bool shown);
+    void showHint();
     bool inBottomZone() const;
     bool nearTop() const;
 
@@ -58,6 +60,7 @@ private:
     QWidget &m_hint;
     LocalStore &m_local;
     int m_visits;
+    bool m_hintDue = false; // this visit is one of the first few
     QPointF m_pointer;
     Timer m_pending = Timer::None;
     QTimer m_timer;

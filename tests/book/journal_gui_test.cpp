@@ -46,6 +46,7 @@ TEST_F(JournalTest, NewEntryIsAnEmptyFocusedCardStampedNow) {
     openJournal();
     EXPECT_TRUE(labelTexts().contains("No entries yet. Press +."));
     EXPECT_EQ(all<RoundAddButton>().value(0)->accessibleName(), "New entry");
+    grab("journal-empty");
 
     add();
     ASSERT_EQ(editors().size(), 1);
