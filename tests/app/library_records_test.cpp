@@ -95,6 +95,9 @@ TEST(ContinueCardRecord, MetaJoinsOnlyThePartsThereAre) {
     EXPECT_EQ(continueCard(entry, book, outline).meta, QStringLiteral("Opening · ") + QString(50, u'p'));
     book.preview.clear();
     EXPECT_EQ(continueCard(entry, book, outline).meta, QStringLiteral("Opening"));
+    // A sheet's text keeps its left margin; the preview starts at the first character.
+    book.preview = QStringLiteral("          It was late.");
+    EXPECT_EQ(continueCard(entry, book, outline).meta, QStringLiteral("Opening · It was late."));
 }
 
 TEST(LibraryTexts, TapeImportTitleAndCounts) {

@@ -58,6 +58,20 @@ TEST_F(MachinePanelsTest, TheFirstUseHintShowsOnTheFirstThreeVisitsAlsoAcrossRes
     EXPECT_EQ(local.value(hudSessionsKey), "4");
 }
 
+// The open top panel shows the same "Esc panel" note: the hint never shows twice.
+TEST_F(MachinePanelsTest, TheFirstUseHintStepsAsideWhileTheTopPanelIsOpen) {
+    ASSERT_FALSE(screen->firstUseHint().isHidden());
+    panels().toggleTopPanel();
+    ASSERT_TRUE(topShown());
+    EXPECT_TRUE(screen->firstUseHint().isHidden());
+    panels().toggleTopPanel();
+    EXPECT_FALSE(screen->firstUseHint().isHidden());
+    panels().pointerMoved({600, 20});
+    EXPECT_TRUE(screen->firstUseHint().isHidden());
+    panels().hidePanels();
+    EXPECT_FALSE(screen->firstUseHint().isHidden());
+}
+
 TEST_F(MachinePanelsTest, APointerRestingNearTheTopKeepsTheTopPanelOpenAndAMoveElsewhereLetsBothFade) {
     panels().pointerMoved({600, 20});
     EXPECT_TRUE(topShown());
