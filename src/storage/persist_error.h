@@ -38,4 +38,20 @@ private:
     bool needsFolder_;
 };
 
+// A sheet left out because its file cannot be read, told once: the frame offers to restore it from its
+// newest revision when it has one.
+class DamagedSheet : public PersistError {
+public:
+    DamagedSheet(QString folder, QString sheetId, QString path, QString message, QString cause, bool restorable);
+
+    const QString &folder() const { return folder_; }
+    const QString &sheetId() const { return sheetId_; }
+    bool restorable() const { return restorable_; }
+
+private:
+    QString folder_;
+    QString sheetId_;
+    bool restorable_;
+};
+
 } // namespace qf
