@@ -21,8 +21,15 @@ void RestoreFlows::offer(const QString &text, const QString &action, std::functi
 
 void RestoreFlows::offerSheet(const DamagedSheet &damage) {
     const QString text = damage.path() + QStringLiteral(": ") + damage.message() + u'.';
+    m_frame.status().post(text);
     offer(text, QStringLiteral("Restore"),
           [this, folder = damage.folder(), sheetId = damage.sheetId()] { restoreSheet(folder, sheetId); });
+}
+
+void RestoreFlows::tell(const RepairNotice &notice) {
+    const QString text = notice.path() + QStringLiteral(": ") + notice.message() + u'.';
+    m_frame.status().post(text);
+    offer(text, QString(), {});
 }
 
 void RestoreFlows::offerBookRecord(const QString &bookId, const QString &text, bool restorable) {

@@ -38,6 +38,13 @@ private:
     bool needsFolder_;
 };
 
+// Damage dealt with as it was found, with nothing lost (a file kept aside and rebuilt, a file in another
+// encoding kept and read): the writer is told what was done, which is no failure.
+class RepairNotice : public PersistError {
+public:
+    using PersistError::PersistError;
+};
+
 // A sheet left out because its file cannot be read, told once: the frame offers to restore it from its
 // newest revision when it has one.
 class DamagedSheet : public PersistError {

@@ -22,8 +22,8 @@ QString unfinishedSaveText(const QString &folder) {
     return folder + QStringLiteral(": unfinished save — check .typewriter/checksums.json and history/ops.jsonl");
 }
 
-PersistError legacyFileReport(const QString &file, const QString &kept) {
-    return PersistError(file, QStringLiteral("this file was not saved as UTF-8, so it was read as Windows-1252 and its "
+RepairNotice legacyFileReport(const QString &file, const QString &kept) {
+    return RepairNotice(file, QStringLiteral("this file was not saved as UTF-8, so it was read as Windows-1252 and its "
                                              "original is kept as %1; check that sheet's text")
                                   .arg(kept));
 }

@@ -54,7 +54,7 @@ QCoro::Task<void> WorkspaceStore::rebuildLibrary(QString damaged) {
         index_.books.append(found);
     }
     co_await saveIndex();
-    if (onError_) onError_(PersistError(damaged, rebuiltText(keptAs, index_.books.size())));
+    if (onError_) onError_(RepairNotice(damaged, rebuiltText(keptAs, index_.books.size())));
 }
 
 QCoro::Task<std::optional<Book>> WorkspaceStore::readBookAt(QString path) {

@@ -5,7 +5,6 @@
 
 #include "app/book_flows.h"
 #include "app/choice_dialog.h"
-#include "app/error_panel.h"
 #include "app/folder_button.h"
 #include "app/folder_card_view.h"
 #include "app/library_flows.h"
@@ -75,7 +74,7 @@ TEST_F(RestoreTest, ADamagedSheetIsOfferedForRestoringAndComesBack) {
     QAbstractButton *restore = app.button(dialog, QStringLiteral("Restore"));
     ASSERT_NE(restore, nullptr);
     restore->click();
-    ASSERT_TRUE(waitUntil([&] { return app.frame->status().text().contains(u"restored"); }));
+    ASSERT_TRUE(waitUntil([&] { return app.frame->status().text().contains(u"restored from"); }));
     const std::optional<SheetRecord> back = awaitTask(store->loadSheet(book.folderName, sheet.id));
     ASSERT_TRUE(back);
     EXPECT_EQ(sheetText(back->sheet).trimmed(), QStringLiteral("The road ran down to the salt flats."));
@@ -103,7 +102,7 @@ TEST_F(RestoreTest, ADamagedBookRecordKeepsAStampedCardThatRestoresItsArchiveCop
     ASSERT_NE(dialog, nullptr);
     keepLook(app.window, QStringLiteral("damaged-book-restore"));
     app.button(dialog, QStringLiteral("Restore"))->click();
-    ASSERT_TRUE(waitUntil([&] { return app.frame->status().text().contains(u"restored"); }));
+    ASSERT_TRUE(waitUntil([&] { return app.frame->status().text().contains(u"restored from"); }));
     ASSERT_TRUE(waitUntil([&] { return onlyCard() && onlyCard()->folder()->accessibleName() == u"Winter Letters"; }));
 }
 
@@ -118,7 +117,9 @@ TEST_F(RestoreTest, ADamagedLibraryIsRebuiltAndTheWriterTold) {
     writeBytes(inRoot(libraryFile.toString()), firstHalf(inRoot(libraryFile.toString())));
 
     app.startOnRememberedWorkspace();
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<ErrorPanel *>(app.frame->overlay().content()) != nullptr; }));
+    ChoiceDialog *notice = choice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(app.button(notice, QStringLiteral("Close")), nullptr);
     EXPECT_EQ(app.frame->screen(), AppFrame::Screen::Library);
     EXPECT_TRUE(app.frame->status().text().contains(u"rebuilt from the 2 book folder(s)"));
     QTest::qWait(50);
