@@ -5,6 +5,7 @@
 #include "app/library_flows.h"
 #include "app/library_screen.h"
 #include "app/overlay_layer.h"
+#include "app/restore_flows.h"
 #include "app/setup_flows.h"
 #include "app/setup_screen.h"
 #include "app/status_note.h"
@@ -27,7 +28,7 @@ AppFrame::AppFrame(FrameServices services, QWidget *parent)
       m_local(services.appDataFolder + u'/' + localValuesFile),
       m_settingsFile(AppDataFiles(services.appDataFolder), m_worker),
       m_keeper(m_worker, m_settingsFile,
-               {[this](const StorageError &error) { showError(errorReport(error)); },
+               {[this](const StorageError &error) { report(error); },
                 [this] { return m_books->persist(); }}) {
     setObjectName(QStringLiteral("app-frame"));
 
@@ -50,6 +51,7 @@ AppFrame::AppFrame(FrameServices services, QWidget *parent)
     m_books = std::make_unique<BookFlows>(*this);
     m_library = std::make_unique<LibraryFlows>(*this);
     m_setup = std::make_unique<SetupFlows>(*this);
+    m_restore = std::make_unique<RestoreFlows>(*this);
     connect(m_setupScreen, &SetupScreen::chooseFolder, this, [this] { m_setup->chooseFolder(); });
     connect(m_setupScreen, &SetupScreen::proceed, this, [this] { m_setup->proceed(); });
 
@@ -140,6 +142,15 @@ QCoro::Task<void> AppFrame::showLibrary() { return m_library->show(); }
 void AppFrame::showSetup() {
     m_setupScreen->setChosenFolder(m_setup->chosenFolder());
     showScreen(Screen::Setup);
+}
+
+// A damaged sheet that can be restored is offered for restoring, and damage already set right is told
+// plainly; neither is shown as an error.
+void AppFrame::report(const StorageError &error) {
+    const auto *damaged = dynamic_cast<const DamagedSheet *>(&error);
+    if (damaged && damaged->restorable()) m_restore->offerSheet(*damaged);
+    else if (const auto *notice = dynamic_cast<const RepairNotice *>(&error)) m_restore->tell(*notice);
+    else showError(errorReport(error));
 }
 
 void AppFrame::showError(const ErrorReport &report) {

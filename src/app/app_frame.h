@@ -21,6 +21,7 @@ class Chooser;
 class LibraryFlows;
 class LibraryScreen;
 class OverlayLayer;
+class RestoreFlows;
 class SetupFlows;
 class SetupScreen;
 class StatusNote;
@@ -64,12 +65,15 @@ public:
     SoundEngine &sound() { return m_sound; }
 
     void showError(const ErrorReport &report);
+    // What the store reports: shown as an error, or, for a sheet that can be restored, offered to restore.
+    void report(const StorageError &error);
     void showFailure(std::exception_ptr failure) { showError(errorReport(failure)); }
     StatusLine &status() { return m_status; }
     OverlayLayer &overlay() const { return *m_overlay; }
 
     BookFlows &books() const { return *m_books; }
     LibraryFlows &library() const { return *m_library; }
+    RestoreFlows &restore() const { return *m_restore; }
     SetupFlows &setup() const { return *m_setup; }
     BookView &bookView() const { return *m_bookView; }
     TypewriterView *typewriterView() const { return m_typewriterView.get(); }
@@ -112,6 +116,7 @@ private:
     std::unique_ptr<BookFlows> m_books;
     std::unique_ptr<LibraryFlows> m_library;
     std::unique_ptr<SetupFlows> m_setup;
+    std::unique_ptr<RestoreFlows> m_restore;
     std::unique_ptr<WindowKeys> m_keys;
 };
 

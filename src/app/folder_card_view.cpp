@@ -43,7 +43,7 @@ void CardView::addLine(QWidget *line, int gapAbove) {
 FolderCardView::FolderCardView(const FolderCard &card, int number, bool shelved, QWidget *parent)
     : CardView(new FolderButton(
                    [look = FolderLook{folderColour(card.id), tapeText(card.title), folderNumberText(number),
-                                      card.isContinue}](QPainter &painter, QPointF at) {
+                                      card.isContinue, card.damage.has_value()}](QPainter &painter, QPointF at) {
                        paintFolder(painter, at, look);
                    },
                    card.isContinue ? continueLift : 0),
@@ -52,7 +52,8 @@ FolderCardView::FolderCardView(const FolderCard &card, int number, bool shelved,
     setObjectName(QStringLiteral("lib-card"));
     folder()->setAccessibleName(card.title);
     folder()->setFaded(shelved);
-    addLine(metaLabel(countsLine(card), Face::Interface, 14, Token::OnDesk), linesGap);
+    const QString counts = card.damage ? QStringLiteral("Book record damaged") : countsLine(card);
+    addLine(metaLabel(counts, Face::Interface, 14, Token::OnDesk), linesGap);
     addLine(metaLabel(folderDateText(card.updatedAt), Face::Paper, 12.5, Token::OnDeskFaint), 7);
     connect(folder(), &QAbstractButton::clicked, this, [this] { emit opened(m_bookId); });
     connect(folder(), &FolderButton::menuRequested, this,

@@ -123,14 +123,15 @@ void paintFolder(QPainter &painter, QPointF topLeft, const FolderLook &look) {
     const QRectF front(0, frontTop, folderWidth, folderHeight - frontTop);
     paintFront(painter, front, colour);
 
-    if (look.inProgress) {
-        // The light ink is made for the dark folders; on manila and kraft it fades into the card, so the
-        // ordinary red ink, multiplied into the paper, is used there.
-        const StampLook stamp{isDarkFolder(look.colour) ? StampInk::OnDark : StampInk::Red, StampSize::Small};
-        const QSizeF size = stampFootprint(QStringLiteral("In progress"), stamp);
-        paintStamp(painter, {folderWidth - 16 - size.width() / 2, folderHeight - 30 - size.height() / 2},
-                   QStringLiteral("In progress"), stamp);
-    }
+    const auto stampCorner = [&painter](const QString &text, StampLook stamp) {
+        const QSizeF size = stampFootprint(text, stamp);
+        paintStamp(painter, {folderWidth - 16 - size.width() / 2, folderHeight - 30 - size.height() / 2}, text, stamp);
+    };
+    // The light ink is made for the dark folders; on manila and kraft it fades into the card, so the
+    // ordinary red ink, multiplied into the paper, is used there.
+    const StampInk statusInk = isDarkFolder(look.colour) ? StampInk::OnDark : StampInk::Red;
+    if (look.damaged) stampCorner(QStringLiteral("Damaged"), {statusInk, StampSize::Small});
+    else if (look.inProgress) stampCorner(QStringLiteral("In progress"), {statusInk, StampSize::Small});
 
     const TapeLabelLook tape{12.5, 0.06, true};
     paintTapeLabel(painter, QRectF(QPointF(20, 22), tapeLabelSize(look.label, tape, 148)), look.label, tape);

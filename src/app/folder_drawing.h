@@ -19,6 +19,7 @@ struct FolderLook {
     QString label;     // the tape's text as typed; capitals are the tape's
     QString number;    // "№ 3"
     bool inProgress = false;
+    bool damaged = false; // stamped "Damaged": the book record cannot be read
 };
 
 // How far the folder's drawing (its shadow) reaches past the 232 x 186 box.

@@ -5,6 +5,7 @@
 #include "app/import_dialog.h"
 #include "app/library_screen.h"
 #include "app/overlay_layer.h"
+#include "app/restore_flows.h"
 #include "theme/paper_menu.h"
 #include "app/title_dialog.h"
 #include "storage/workspace_choosers.h"
@@ -56,6 +57,10 @@ LibraryFlows::LibraryFlows(AppFrame &frame) : m_frame(frame) {
 QCoro::Task<void> LibraryFlows::show() {
     const std::shared_ptr<WorkspaceStore> store = co_await m_frame.store();
     const LibraryContents contents = co_await gather(store);
+    m_damaged.clear();
+    for (const QList<FolderCard> *cards : {&contents.home, &contents.shelf})
+        for (const FolderCard &card : *cards)
+            if (card.damage) m_damaged.insert(card.id, card);
     m_frame.libraryScreen().draw(contents);
     m_frame.showScreen(AppFrame::Screen::Library);
 }
@@ -75,6 +80,10 @@ QCoro::Task<LibraryContents> LibraryFlows::gather(std::shared_ptr<WorkspaceStore
     QHash<QString, std::optional<Outline>> outlines;
     for (const auto &[list, cards] : {std::pair{&home, &contents.home}, std::pair{&shelf, &contents.shelf}}) {
         for (const ListedBook &listed : *list) {
+            if (listed.damage) {
+                cards->append(damagedCard(listed.entry, *listed.damage, listed.restorable));
+                continue;
+            }
             const std::optional<Outline> outline = co_await outlineOf(store, listed.book.id);
             outlines.insert(listed.book.id, outline);
             cards->append(folderCard(listed.entry, listed.book, outline));
@@ -83,7 +92,7 @@ QCoro::Task<LibraryContents> LibraryFlows::gather(std::shared_ptr<WorkspaceStore
     // The book saved last is offered again, unless it is shelved (then it is in no home card).
     if (const std::optional<QString> &last = store->index().lastBookId) {
         for (int i = 0; i < home.size(); ++i) {
-            if (home[i].book.id != *last) continue;
+            if (home[i].book.id != *last || home[i].damage) continue;
             contents.continueCard = continueCard(home[i].entry, home[i].book, outlines.value(*last));
             contents.home[i].isContinue = true;
         }
@@ -92,6 +101,10 @@ QCoro::Task<LibraryContents> LibraryFlows::gather(std::shared_ptr<WorkspaceStore
 }
 
 QCoro::Task<void> LibraryFlows::openFolder(QString bookId) {
+    if (const auto damaged = m_damaged.constFind(bookId); damaged != m_damaged.constEnd()) {
+        m_frame.restore().offerBookRecord(bookId, *damaged->damage, damaged->restorable);
+        co_return;
+    }
     try {
         const std::shared_ptr<WorkspaceStore> store = co_await m_frame.store();
         const std::optional<Book> book = co_await store->loadBookMeta(bookId);

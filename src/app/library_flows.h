@@ -4,6 +4,7 @@
 #include "theme/paper_menu.h"
 #include "storage/workspace_store.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -46,6 +47,7 @@ private:
 
     AppFrame &m_frame;
     QPointer<theme::PaperMenu> m_menu;
+    QHash<QString, FolderCard> m_damaged; // cards shown of books whose record cannot be read, by id
 };
 
 } // namespace qf

@@ -54,6 +54,16 @@ FolderCard folderCard(const LibraryEntry &entry, const Book &book, const std::op
     return card;
 }
 
+FolderCard damagedCard(const LibraryEntry &entry, const QString &damage, bool restorable) {
+    FolderCard card;
+    card.id = entry.id;
+    card.title = entry.folderName;
+    card.updatedAt = entry.lastOpened;
+    card.damage = damage;
+    card.restorable = restorable;
+    return card;
+}
+
 ContinueCard continueCard(const LibraryEntry &entry, const Book &book, const std::optional<Outline> &outline) {
     ContinueCard card;
     card.bookId = book.id;

@@ -21,6 +21,8 @@ struct FolderCard {
     QString locationLabel = QStringLiteral("desk");
     qint64 updatedAt = 0;
     bool isContinue = false;
+    std::optional<QString> damage; // the book record cannot be read: what is wrong, in plain words
+    bool restorable = false;        // a copy of the record can be restored
 };
 
 // The book offered to be typed on again.
@@ -50,6 +52,8 @@ QString libraryTitle(const Book &book);
 
 // A card for the book; `outline` is none when the book could not be loaded.
 FolderCard folderCard(const LibraryEntry &entry, const Book &book, const std::optional<Outline> &outline);
+// The card of a book whose record cannot be read, named by its folder.
+FolderCard damagedCard(const LibraryEntry &entry, const QString &damage, bool restorable);
 ContinueCard continueCard(const LibraryEntry &entry, const Book &book, const std::optional<Outline> &outline);
 
 // Each card's number within its list: 1 for the book opened longest ago.

@@ -70,6 +70,10 @@ QCoro::Task<QString> FileAccess::read(const QString &path) {
     return settle(worker_.run([root = root_, path] { return wsRead(root, path); }));
 }
 
+QCoro::Task<QByteArray> FileAccess::readBytes(const QString &path) {
+    return settle(worker_.run([root = root_, path] { return wsReadBytes(root, path); }));
+}
+
 QCoro::Task<void> FileAccess::write(const QString &path, const QString &text) {
     return settle(worker_.run([root = root_, path, text] { return wsWrite(root, path, text); }));
 }

@@ -24,6 +24,7 @@ public:
     const QString &root() const { return root_; }
 
     QCoro::Task<QString> read(const QString &path);
+    QCoro::Task<QByteArray> readBytes(const QString &path); // whatever the encoding
     // Afterwards the file holds exactly the text; missing folders are made; never left half written.
     QCoro::Task<void> write(const QString &path, const QString &text);
     QCoro::Task<QList<ListEntry>> list(const QString &path); // sorted by name

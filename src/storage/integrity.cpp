@@ -140,11 +140,9 @@ QCoro::Task<QString> writeRevision(FileAccess &fs, QString folder, SheetRecord s
 QCoro::Task<void> moveToTrash(FileAccess &fs, QString folder, QString path) {
     const bool present = co_await fs.exists(path);
     if (!present) co_return;
-    const QString text = co_await fs.read(path);
     const qint64 now = nowMs();
-    const QString trashed = bookRel(folder, trashFolder, trashName(path, now));
-    co_await fs.write(trashed, text);
-    co_await fs.remove(path);
+    // Renamed, not read and written again, so a damaged file keeps its bytes whatever they hold.
+    co_await fs.rename(path, bookRel(folder, trashFolder, trashName(path, now)));
     HistoryEntry entry{now, HistoryKind::Trash, path, std::nullopt};
     co_await appendHistory(fs, folder, std::move(entry));
 }

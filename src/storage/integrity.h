@@ -63,7 +63,7 @@ QCoro::Task<bool> checkUnfinishedSave(FileAccess &fs, QString folder);
 // Keeps a full copy of the stored record before a save changes its text; answers the revision's path.
 QCoro::Task<QString> writeRevision(FileAccess &fs, QString folder, SheetRecord stored, IdSource newId = randomId);
 
-// Copies the file into the book's trash, removes it and notes it in the history; a missing file is
+// Moves the file into the book's trash and notes it in the history; a missing file is
 // left alone. Only files are moved, never folders.
 QCoro::Task<void> moveToTrash(FileAccess &fs, QString folder, QString path);
 

@@ -65,8 +65,8 @@ Json parseRecordJson(const QByteArray &text) {
     return toJson(root);
 }
 
-PersistError corruptFile(const QString &path, const QString &cause) {
-    return PersistError(path, QStringLiteral("file is corrupt and is not valid JSON"), cause);
+DamagedFile corruptFile(const QString &path, const QString &cause) {
+    return DamagedFile(path, QStringLiteral("file is corrupt and is not valid JSON"), cause);
 }
 
 QCoro::Task<Json> readJson(FileAccess &fs, QString path, Json fallback) {
@@ -77,14 +77,15 @@ QCoro::Task<Json> readJson(FileAccess &fs, QString path, Json fallback) {
 }
 
 QCoro::Task<Json> readJsonRequired(FileAccess &fs, QString path) {
-    QString text;
+    QByteArray bytes;
     try {
-        text = co_await fs.read(path);
+        bytes = co_await fs.readBytes(path);
     } catch (const StorageError &error) {
         throw PersistError(path, QStringLiteral("could not read the file"), error.message());
     }
+    // Text that is not UTF-8 is not JSON either: the parser checks both.
     try {
-        co_return parseRecordJson(text.toUtf8());
+        co_return parseRecordJson(bytes);
     } catch (const std::invalid_argument &error) {
         throw corruptFile(path, causeOf(error));
     }

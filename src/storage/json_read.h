@@ -21,19 +21,28 @@ Json parseRecordJson(const QByteArray &text);
 QCoro::Task<Json> readJson(FileAccess &fs, QString path, Json fallback);
 
 // The file's JSON. A failed read raises PersistError "could not read the file", text that is not JSON
-// "file is corrupt and is not valid JSON"; both carry the path and the underlying cause.
+// (or not UTF-8) DamagedFile "file is corrupt and is not valid JSON"; both carry the path and the cause.
 QCoro::Task<Json> readJsonRequired(FileAccess &fs, QString path);
 
-// The record a file's JSON holds, through `fromJson`. A value that is not that record is as damaged
-// as text that is not JSON, and is reported the same way, with the path.
-PersistError corruptFile(const QString &path, const QString &cause);
+// A file that was read but holds no usable record: text that is not JSON, or JSON of another shape.
+// Whoever reads many such files leaves the damaged one out and tells the writer which it is.
+class DamagedFile : public PersistError {
+public:
+    using PersistError::PersistError;
+};
 
+// Text that is not JSON: "file is corrupt and is not valid JSON".
+DamagedFile corruptFile(const QString &path, const QString &cause);
+
+// The record a file's JSON holds, through `fromJson`. A value of another shape is reported as such:
+// "file is not a sheet record" for `what` "a sheet record".
 template <class FromJson>
-auto recordFromFile(const QString &path, const Json &value, FromJson fromJson) {
+auto recordFromFile(const QString &path, const Json &value, FromJson fromJson, const char *what) {
     try {
         return fromJson(value);
     } catch (const std::invalid_argument &error) {
-        throw corruptFile(path, QString::fromUtf8(error.what()));
+        throw DamagedFile(path, QStringLiteral("file is not ") + QLatin1StringView(what),
+                          QString::fromUtf8(error.what()));
     }
 }
 

@@ -35,6 +35,10 @@ QString deskNoteFileName(const QString &itemId) { return itemId.left(idPrefixLen
 
 QString conflictCopyFileName(const QString &sheetId) { return sheetId + u".md"_s; }
 
+QString originalCopyFileName(const QString &sheetId, qint64 now) {
+    return sheetId + u'-' + QString::number(now) + u".original.md"_s;
+}
+
 QString importOriginalFileName(const QString &chosenName, const QString &text) {
     return withoutReservedCharacters(chosenName) + u'-' + shortHash(text);
 }

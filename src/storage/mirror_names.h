@@ -30,6 +30,8 @@ QString journalDayFileName(const QDate &day);
 QString deskNoteFileName(const QString &itemId);
 // The sheet's id with ".md".
 QString conflictCopyFileName(const QString &sheetId);
+// The file an outside editor saved in another encoding, kept byte for byte beside the conflict copies.
+QString originalCopyFileName(const QString &sheetId, qint64 now);
 // The chosen name with the reserved characters replaced, "-" and the text's short hash.
 QString importOriginalFileName(const QString &chosenName, const QString &text);
 

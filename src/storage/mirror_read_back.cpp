@@ -2,6 +2,7 @@
 
 #include "storage/checksum.h"
 #include "storage/integrity.h"
+#include "storage/legacy_text.h"
 #include "storage/markdown_sheet_pages.h"
 #include "storage/markdown_text.h"
 #include "storage/mirror_names.h"
@@ -26,6 +27,15 @@ QCoro::Task<QString> writeConflictCopy(FileAccess &fs, QString folder, QString m
     const HistoryEntry conflict{nowMs(), HistoryKind::MdConflict, markdownPath, std::nullopt};
     co_await appendHistory(fs, folder, conflict);
     co_return path;
+}
+
+// Moved, not copied: the bytes stay exactly as the other editor saved them.
+QCoro::Task<QString> keepOriginal(FileAccess &fs, QString folder, QString markdownPath, QString sheetId, qint64 now) {
+    const QString kept = twRel(folder, conflictsFolder, originalCopyFileName(sheetId, now));
+    co_await fs.rename(markdownPath, kept);
+    const HistoryEntry conflict{now, HistoryKind::MdConflict, markdownPath, std::nullopt};
+    co_await appendHistory(fs, folder, conflict);
+    co_return kept;
 }
 
 // The sheet re-made from the accepted text. Text beyond one sheet is never cut off: it continues on
@@ -60,6 +70,7 @@ QCoro::Task<QStringList> remakeSheet(FileAccess &fs, QString folder, SheetRecord
 struct FileReadBack {
     std::optional<MirrorSyncEntry> agreed; // the entry's new state; none leaves it as it is
     std::optional<QString> conflictCopy;
+    std::optional<QString> originalCopy; // where a file that was not UTF-8 now lies
     QStringList addedSheets;
     bool imported = false;
 };
@@ -69,7 +80,9 @@ QCoro::Task<FileReadBack> readBackFile(FileAccess &fs, QString folder, QString p
     FileReadBack outcome;
     const bool present = co_await fs.exists(path);
     if (!present) co_return outcome;
-    const QString content = co_await fs.read(path);
+    const QByteArray bytes = co_await fs.readBytes(path);
+    const DecodedText decoded = decodeLenient(bytes);
+    const QString &content = decoded.text;
     const QString hash = sha256Hex(content);
     if (hash == entry.sha256) co_return outcome;
 
@@ -77,6 +90,10 @@ QCoro::Task<FileReadBack> readBackFile(FileAccess &fs, QString folder, QString p
     const QString sheetId = file.id.value_or(*entry.sheetId);
     const std::optional<SheetRecord> record = co_await load(sheetId);
     if (!record) co_return outcome;
+    if (decoded.legacy) {
+        const QString kept = co_await keepOriginal(fs, folder, path, sheetId, now);
+        outcome.originalCopy = kept;
+    }
 
     // A typed sheet's text starts with blank lines and indentation; the file's body is trimmed.
     const QString fullText = sheetText(record->sheet);
@@ -109,6 +126,7 @@ QCoro::Task<ReadBackReport> importExternalEdits(FileAccess &fs, QString folder, 
         const FileReadBack outcome =
             co_await readBackFile(fs, folder, recorded.first, recorded.second, load, save, now, newId);
         if (outcome.conflictCopy) report.conflicts << *outcome.conflictCopy;
+        if (outcome.originalCopy) report.legacyFiles.append({recorded.first, *outcome.originalCopy});
         if (outcome.agreed) agreed.append({recorded.first, *outcome.agreed});
         report.addedSheets += outcome.addedSheets;
         report.imported += outcome.imported ? 1 : 0;

@@ -14,6 +14,9 @@ struct ReadBackReport {
     int imported = 0;        // sheets re-made from their edited files
     QStringList conflicts;   // paths of the conflict copies written
     QStringList addedSheets; // sheets made from the rest of an edit too long for its own sheet
+    // Files saved by another editor in an encoding other than UTF-8: each was read as Windows-1252 and
+    // moved, byte for byte, beside the conflict copies (file, kept copy); the mirror writes it anew.
+    QList<std::pair<QString, QString>> legacyFiles;
 };
 
 // Takes back the unsorted sheet files edited outside the application since the mirror wrote them.
@@ -21,6 +24,7 @@ struct ReadBackReport {
 // a text longer than one sheet continues on new sheets placed right after it, all in one stack. When
 // the sheet changed too, nothing changes but a conflict copy and a history line, found again at every
 // opening until one side is changed back. The application's side is compared trimmed, as the file's is.
+// A file that is not UTF-8 is never left for the mirror to write over: its bytes are kept first.
 QCoro::Task<ReadBackReport> importExternalEdits(FileAccess &fs, QString folder, LoadSheet load, SaveSheet save,
                                                 qint64 now = nowMs(), IdSource newId = randomId);
 

@@ -38,4 +38,27 @@ private:
     bool needsFolder_;
 };
 
+// Damage dealt with as it was found, with nothing lost (a file kept aside and rebuilt, a file in another
+// encoding kept and read): the writer is told what was done, which is no failure.
+class RepairNotice : public PersistError {
+public:
+    using PersistError::PersistError;
+};
+
+// A sheet left out because its file cannot be read, told once: the frame offers to restore it from its
+// newest revision when it has one.
+class DamagedSheet : public PersistError {
+public:
+    DamagedSheet(QString folder, QString sheetId, QString path, QString message, QString cause, bool restorable);
+
+    const QString &folder() const { return folder_; }
+    const QString &sheetId() const { return sheetId_; }
+    bool restorable() const { return restorable_; }
+
+private:
+    QString folder_;
+    QString sheetId_;
+    bool restorable_;
+};
+
 } // namespace qf

@@ -1,5 +1,7 @@
 #include "storage/record_json.h"
 
+#include "storage/json_read.h"
+
 #include "storage/json_fields.h"
 #include "storage/persist_error.h"
 
@@ -91,7 +93,7 @@ Json libraryToJson(const LibraryIndex &library) {
 LibraryIndex libraryFromJson(const Json &value) {
     const Json *books = value.is_object() ? field(value, "books") : nullptr;
     if (!books || !books->is_array())
-        throw PersistError(QStringLiteral("library.json"), QStringLiteral("library.json is corrupt: no book list"));
+        throw DamagedFile(QStringLiteral("library.json"), QStringLiteral("library.json is corrupt: no book list"));
     LibraryIndex library;
     for (const Json &entry : *books)
         if (entry.is_object())

@@ -12,9 +12,10 @@ namespace qf {
 namespace {
 
 struct ScannedSheet {
-    enum class Outcome { Unchanged, Absent, Read } outcome = Outcome::Absent;
+    enum class Outcome { Unchanged, Absent, Read, Damaged } outcome = Outcome::Absent;
     std::optional<FileStamp> stamp;
     SheetSummary summary;
+    std::optional<DamagedFile> damage;
 };
 
 struct Scan {
@@ -27,9 +28,9 @@ std::optional<SheetSummary> readSheetFile(const QString &root, const QString &pa
     const HostResult<bool> present = wsExists(root, path);
     if (!present) throw StorageError(present.error());
     if (!present.value()) return std::nullopt;
-    const HostResult<QString> text = wsRead(root, path);
-    if (!text) throw PersistError(path, QStringLiteral("could not read the file"), text.error());
-    const QByteArray json = text.value().toUtf8();
+    const HostResult<QByteArray> bytes = wsReadBytes(root, path);
+    if (!bytes) throw PersistError(path, QStringLiteral("could not read the file"), bytes.error());
+    const QByteArray &json = bytes.value();
     if (std::optional<SheetSummary> quick = quickSummary(json)) return quick;
     Json value;
     try {
@@ -37,7 +38,7 @@ std::optional<SheetSummary> readSheetFile(const QString &root, const QString &pa
     } catch (const std::invalid_argument &error) {
         throw corruptFile(path, QString::fromUtf8(error.what()));
     }
-    const std::optional<SheetRecord> record = recordFromFile(path, value, sheetRecordFromJson);
+    const std::optional<SheetRecord> record = recordFromFile(path, value, sheetRecordFromJson, "a sheet record");
     return record ? std::optional(summarize(*record)) : std::nullopt;
 }
 
@@ -54,11 +55,18 @@ Scan scanSheets(const QString &root, const QString &folder, const QStringList &i
         for (qsizetype i = 0; i < ids.size(); ++i) {
             ScannedSheet sheet;
             sheet.stamp = stamps.value()[i];
-            if (sheet.stamp && sheet.stamp == known[i]) {
-                sheet.outcome = ScannedSheet::Outcome::Unchanged;
-            } else if (auto summary = readSheetFile(root, recordFile(folder, sheetsFolder, ids[i]))) {
-                sheet.outcome = ScannedSheet::Outcome::Read;
-                sheet.summary = std::move(*summary);
+            try {
+                if (!isFileId(ids[i])) {
+                    throw unusableSheetId(folder, ids[i]);
+                } else if (sheet.stamp && sheet.stamp == known[i]) {
+                    sheet.outcome = ScannedSheet::Outcome::Unchanged;
+                } else if (auto summary = readSheetFile(root, recordFile(folder, sheetsFolder, ids[i]))) {
+                    sheet.outcome = ScannedSheet::Outcome::Read;
+                    sheet.summary = std::move(*summary);
+                }
+            } catch (const DamagedFile &damage) {
+                sheet.outcome = ScannedSheet::Outcome::Damaged;
+                sheet.damage = damage;
             }
             scan.sheets.append(std::move(sheet));
         }
@@ -70,8 +78,19 @@ Scan scanSheets(const QString &root, const QString &folder, const QStringList &i
 
 } // namespace
 
-QCoro::Task<QList<SheetSummary>> SheetCache::summaries(FileAccess &fs, StorageWorker &worker, QString folder,
-                                                       QStringList ids) {
+bool isFileId(QStringView id) {
+    return !id.isEmpty() && id != u"." && id != u".." && !id.contains(u'/') && !id.contains(u'\\') &&
+           !id.contains(QChar(0));
+}
+
+DamagedFile unusableSheetId(const QString &folder, const QString &id) {
+    return DamagedFile(twRel(folder, placementFile),
+                       QStringLiteral("the order names a sheet \"%1\" that cannot be a file name, so it is left out")
+                           .arg(id));
+}
+
+QCoro::Task<SheetCache::Found> SheetCache::summaries(FileAccess &fs, StorageWorker &worker, QString folder,
+                                                     QStringList ids) {
     QList<std::optional<FileStamp>> known;
     for (const QString &id : ids) {
         const auto found = entries_.constFind(recordFile(folder, sheetsFolder, id));
@@ -82,17 +101,21 @@ QCoro::Task<QList<SheetSummary>> SheetCache::summaries(FileAccess &fs, StorageWo
     const Scan scan = co_await scanning;
     if (scan.failure) std::rethrow_exception(scan.failure);
 
-    QList<SheetSummary> found;
+    Found found;
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const QString path = recordFile(folder, sheetsFolder, ids[i]);
         const ScannedSheet &sheet = scan.sheets[i];
         switch (sheet.outcome) {
-        case ScannedSheet::Outcome::Unchanged: found.append(entries_.value(path).summary); break;
+        case ScannedSheet::Outcome::Unchanged: found.sheets.append(entries_.value(path).summary); break;
         case ScannedSheet::Outcome::Absent: forget(path); break;
         case ScannedSheet::Outcome::Read:
             if (sheet.stamp) remember(path, *sheet.stamp, sheet.summary);
             else forget(path);
-            found.append(sheet.summary);
+            found.sheets.append(sheet.summary);
+            break;
+        case ScannedSheet::Outcome::Damaged:
+            forget(path);
+            found.damaged.append({ids[i], *sheet.damage});
             break;
         }
     }

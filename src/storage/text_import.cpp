@@ -36,7 +36,7 @@ QCoro::Task<Placement> readPlacementFile(FileAccess &fs, QString folder) {
     const QString path = twRel(folder, placementFile);
     const Json missing = nullptr;
     const Json stored = co_await readJson(fs, path, missing);
-    co_return recordFromFile(path, stored, placementFromJson);
+    co_return recordFromFile(path, stored, placementFromJson, "a sheet order");
 }
 
 QCoro::Task<void> writePlacementFile(FileAccess &fs, QString folder, Placement placement) {

@@ -33,8 +33,14 @@ QCoro::Task<void> WorkspaceStore::init() {
         co_await saveIndex();
         co_return;
     }
-    const Json stored = co_await readJsonRequired(fs_, path);
-    index_ = libraryFromJson(stored);
+    std::optional<DamagedFile> damage;
+    try {
+        const Json stored = co_await readJsonRequired(fs_, path);
+        index_ = libraryFromJson(stored);
+    } catch (const DamagedFile &found) {
+        damage = found;
+    }
+    if (damage) co_await rebuildLibrary(path);
 }
 
 QCoro::Task<void> WorkspaceStore::saveIndex() {

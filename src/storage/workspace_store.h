@@ -16,6 +16,7 @@
 #include "storage/timed_save.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -38,10 +39,13 @@ struct OpenBook {
     QList<JournalEntry> journal;      // newest first
 };
 
-// A book of the library lists.
+// A book of the library lists. A book whose record cannot be read keeps its place, marked damaged,
+// with only its folder name and id known.
 struct ListedBook {
     LibraryEntry entry;
     Book book;
+    std::optional<QString> damage; // what is wrong with the book record
+    bool restorable = false;        // an archive copy holds a record that reads
 };
 
 // The one object through which the screens reach the workspace: it holds the library, loads a book
@@ -60,6 +64,8 @@ public:
     using Persist = std::function<QCoro::Task<void>()>;
 
     // Opens the workspace folder: reads "library.json", or writes an empty library where there is none.
+    // A damaged library file is kept aside under a new name and the library rebuilt from the book
+    // folders found, which is reported.
     static QCoro::Task<std::shared_ptr<WorkspaceStore>> open(QString root, StorageWorker &worker,
                                                              StoreErrorSink onError,
                                                              SaveTimerFactory timers = makeQtSaveTimer);
@@ -75,6 +81,9 @@ public:
     QCoro::Task<std::optional<Book>> loadBookMeta(QString bookId); // failures are reported, answering none
     QCoro::Task<std::optional<OpenBook>> loadBook(QString bookId);
     QCoro::Task<Book> createBook(QString title);
+    // The book record as its newest archive copy holds it; the damaged record goes to the book's trash
+    // first. Answers the book restored.
+    QCoro::Task<Book> restoreBookRecord(QString bookId);
     QCoro::Task<Book> renameBookFolder(Book book, QString title);
     // Answers the book as saved, with its new `updatedAt`.
     QCoro::Task<Book> saveBook(Book book, bool mirrors = true);
@@ -98,7 +107,11 @@ public:
     QCoro::Task<std::optional<SheetRecord>> loadSheet(QString folder, QString sheetId);
     // Answers the record as saved: a changed text sets its `variantOf`.
     QCoro::Task<SheetRecord> saveSheet(QString folder, SheetRecord record, bool mirrors = false);
+    // A sheet that cannot be read is left out, here and wherever sheets are read, and reported once as
+    // a DamagedSheet.
     QCoro::Task<QList<SheetRecord>> loadAllSheets(QString folder, Placement order);
+    // The sheet as its newest revision holds it; the damaged file goes to the book's trash first.
+    QCoro::Task<SheetRecord> restoreSheet(QString folder, QString sheetId);
     // The same sheets without their grids, with their texts; files unchanged since last read are not
     // read again.
     QCoro::Task<QList<SheetSummary>> loadSheetSummaries(QString folder, Placement order);
@@ -135,6 +148,10 @@ private:
 
     QCoro::Task<void> init();
     QCoro::Task<void> saveIndex();
+    QCoro::Task<void> rebuildLibrary(QString damaged);
+    QCoro::Task<std::optional<Book>> readBookAt(QString path);
+    QCoro::Task<std::optional<ListedBook>> listedBook(LibraryEntry entry);
+    QCoro::Task<std::optional<Book>> newestArchivedBook(QString folder);
     QCoro::Task<void> writeRecord(QString path, Json value, HistoryKind kind = HistoryKind::Json);
     QCoro::Task<void> writeRecordText(QString path, QString text, HistoryKind kind);
     QCoro::Task<void> saveBookRecord(QString folder, QStringView file, Json record, bool mirrors);
@@ -154,6 +171,9 @@ private:
     QCoro::Task<void> saveSheetQuietly(QString folder, SheetRecord record);
     QCoro::Task<void> keepRevisionOf(QString folder, QString sheetId);
     QCoro::Task<void> rememberSheet(QString path, quint64 write, SheetSummary summary);
+    QCoro::Task<QList<SheetSummary>> readSummaries(QString folder, Placement order, QStringList *damagedIds);
+    QCoro::Task<void> tellDamaged(QString folder, QList<SheetCache::Damage> damaged);
+    QCoro::Task<std::optional<SheetRecord>> newestRevision(QString folder, QString sheetId);
     QCoro::Task<std::optional<SearchableBook>> readSearchable(LibraryEntry entry);
     void report(std::exception_ptr failure) const;
     void ensureOpen() const;
@@ -172,6 +192,7 @@ private:
     MirrorMemo mirrors_;
     QHash<QString, bool> visits_;        // sheet id -> a revision was kept in this visit
     QHash<QString, quint64> sheetWrites_; // sheet file -> number of the latest write begun
+    QSet<QString> damageTold_;            // damaged sheet files and order entries already reported
 };
 
 } // namespace qf

@@ -22,6 +22,12 @@ QString unfinishedSaveText(const QString &folder) {
     return folder + QStringLiteral(": unfinished save — check .typewriter/checksums.json and history/ops.jsonl");
 }
 
+RepairNotice legacyFileReport(const QString &file, const QString &kept) {
+    return RepairNotice(file, QStringLiteral("this file was not saved as UTF-8, so it was read as Windows-1252 and its "
+                                             "original is kept as %1; check that sheet's text")
+                                  .arg(kept));
+}
+
 QString conflictsText(qsizetype count) {
     return QStringLiteral("Obsidian conflict: %1 file(s) in .typewriter/conflicts/").arg(count);
 }
@@ -55,7 +61,7 @@ QCoro::Task<Outline> WorkspaceStore::readStructure(QString folder) {
     const QString path = twRel(folder, outlineFile);
     const Json missing;
     const Json stored = co_await readJson(fs_, path, missing);
-    co_return recordFromFile(path, stored, outlineFromJson);
+    co_return recordFromFile(path, stored, outlineFromJson, "a chapter outline");
 }
 
 // What is found here is reported; it never stops the book from opening.
@@ -75,6 +81,10 @@ QCoro::Task<bool> WorkspaceStore::readBackOutsideEdits(QString folder) {
     try {
         const ReadBackReport found = co_await importExternalEdits(fs_, folder, load, save);
         if (!found.conflicts.isEmpty() && onError_) onError_(StorageError(conflictsText(found.conflicts.size())));
+        for (const auto &[file, kept] : found.legacyFiles)
+            if (onError_) onError_(legacyFileReport(file, kept));
+        // The files kept aside are written anew, in UTF-8, from the sheets.
+        if (!found.legacyFiles.isEmpty()) co_await writeMirrors(folder);
         co_return !found.addedSheets.isEmpty();
     } catch (...) {
         report(std::current_exception());
@@ -165,7 +175,10 @@ QCoro::Task<void> WorkspaceStore::writeMirrors(QString folder) {
     source.placement = co_await readPlacementFile(fs_, folder);
     source.journal = co_await loadJournal(folder);
     source.desk = co_await loadDesk(folder);
-    const QList<SheetSummary> sheets = co_await loadSheetSummaries(folder, source.placement);
+    QStringList damaged;
+    const QList<SheetSummary> sheets = co_await readSummaries(folder, source.placement, &damaged);
+    // The mirror file of a damaged sheet is not written as an empty sheet: it goes to the trash.
+    for (const QString &id : damaged) unplace(source.placement, id);
     for (const SheetSummary &sheet : sheets) {
         source.sheets.append(sheet.head);
         source.texts.insert(sheet.head.id, sheet.text);

@@ -35,7 +35,7 @@ QCoro::Task<std::optional<Book>> WorkspaceStore::readBook(QString folder) {
     const QString path = twRel(folder, bookRecordFile);
     const Json missing;
     const Json stored = co_await readJson(fs_, path, missing);
-    co_return recordFromFile(path, stored, bookFromJson);
+    co_return recordFromFile(path, stored, bookFromJson, "a book record");
 }
 
 // Names a new book folder must not take: those of the other books, and whatever else already lies at
@@ -145,8 +145,8 @@ QCoro::Task<QList<ListedBook>> WorkspaceStore::listBooks(bool shelved) {
     const QList<LibraryEntry> entries = index_.books;
     QList<ListedBook> listed;
     for (const LibraryEntry &entry : entries) {
-        const std::optional<Book> book = co_await loadBookMeta(entry.id);
-        if (book && (book->status == statusShelved) == shelved) listed.append({entry, *book});
+        const std::optional<ListedBook> book = co_await listedBook(entry);
+        if (book && (book->book.status == statusShelved) == shelved) listed.append(*book);
     }
     std::stable_sort(listed.begin(), listed.end(), [](const ListedBook &a, const ListedBook &b) {
         return a.entry.lastOpened > b.entry.lastOpened;

@@ -25,7 +25,7 @@ void sortNewestFirst(QList<Record> &records, Key key) {
 // The records stored as ".json" files directly in a folder, in listing order; files holding null
 // are skipped, and so is a folder that does not exist.
 template <class Record, class FromJson>
-QCoro::Task<QList<Record>> readRecordFolder(FileAccess &fs, QString folder, FromJson fromJson) {
+QCoro::Task<QList<Record>> readRecordFolder(FileAccess &fs, QString folder, FromJson fromJson, const char *what) {
     QList<Record> records;
     const bool present = co_await fs.exists(folder);
     if (!present) co_return records;
@@ -35,7 +35,7 @@ QCoro::Task<QList<Record>> readRecordFolder(FileAccess &fs, QString folder, From
         const QString path = folder + u'/' + entry.name;
         const Json missing;
         const Json stored = co_await readJson(fs, path, missing);
-        if (auto record = recordFromFile(path, stored, fromJson)) records.append(std::move(*record));
+        if (auto record = recordFromFile(path, stored, fromJson, what)) records.append(std::move(*record));
     }
     co_return records;
 }
@@ -74,7 +74,7 @@ QCoro::Task<QList<JournalEntry>> WorkspaceStore::loadJournal(QString folder) {
     const QString path = twRel(folder, journalFile);
     const Json missing;
     const Json stored = co_await readJson(fs_, path, missing);
-    if (std::optional<QList<JournalEntry>> entries = recordFromFile(path, stored, journalFromJson)) {
+    if (std::optional<QList<JournalEntry>> entries = recordFromFile(path, stored, journalFromJson, "a journal")) {
         sortNewestFirst(*entries, [](const JournalEntry &entry) { return entry.createdAt; });
         co_return *entries;
     }
@@ -98,7 +98,7 @@ QCoro::Task<void> WorkspaceStore::saveJournal(QString folder, QList<JournalEntry
 QCoro::Task<QList<LegacyNote>> WorkspaceStore::loadNotes(QString folder) {
     const auto lease = shared_from_this();
     const QString notesFolder = bookRel(folder, legacyNotesFolder);
-    QList<LegacyNote> notes = co_await readRecordFolder<LegacyNote>(fs_, notesFolder, legacyNoteFromJson);
+    QList<LegacyNote> notes = co_await readRecordFolder<LegacyNote>(fs_, notesFolder, legacyNoteFromJson, "a note");
     sortNewestFirst(notes, [](const LegacyNote &note) { return note.createdAt; });
     co_return notes;
 }
@@ -112,7 +112,7 @@ QCoro::Task<Desk> WorkspaceStore::loadDesk(QString folder, std::optional<QList<L
     const bool present = co_await fs_.exists(path);
     if (present) {
         const Json stored = co_await readJsonRequired(fs_, path);
-        desk = recordFromFile(path, stored, deskFromJson);
+        desk = recordFromFile(path, stored, deskFromJson, "a desk");
     } else {
         QList<LegacyNote> legacy;
         if (notes) legacy = *notes;
@@ -130,7 +130,7 @@ QCoro::Task<Desk> WorkspaceStore::loadDesk(QString folder, std::optional<QList<L
 QCoro::Task<QList<CutRecord>> WorkspaceStore::loadCut(QString folder) {
     const auto lease = shared_from_this();
     const QString cutPath = twRel(folder, cutFolder);
-    QList<CutRecord> cut = co_await readRecordFolder<CutRecord>(fs_, cutPath, cutRecordFromJson);
+    QList<CutRecord> cut = co_await readRecordFolder<CutRecord>(fs_, cutPath, cutRecordFromJson, "a cut record");
     sortNewestFirst(cut, [](const CutRecord &record) { return record.cutAt; });
     co_return cut;
 }

@@ -1,5 +1,6 @@
 #include "storage/workspace_store.h"
 
+#include "storage/json_fields.h"
 #include "storage/json_read.h"
 #include "storage/record_json.h"
 #include "storage/workspace_paths.h"
@@ -10,10 +11,19 @@ namespace qf {
 
 QCoro::Task<std::optional<SheetRecord>> WorkspaceStore::loadSheet(QString folder, QString sheetId) {
     const auto lease = shared_from_this();
-    const QString path = recordFile(folder, sheetsFolder, sheetId);
-    const Json missing;
-    const Json stored = co_await readJson(fs_, path, missing);
-    co_return recordFromFile(path, stored, sheetRecordFromJson);
+    std::optional<DamagedFile> damage;
+    try {
+        if (!isFileId(sheetId)) throw unusableSheetId(folder, sheetId);
+        const QString path = recordFile(folder, sheetsFolder, sheetId);
+        const Json missing;
+        const Json stored = co_await readJson(fs_, path, missing);
+        co_return recordFromFile(path, stored, sheetRecordFromJson, "a sheet record");
+    } catch (const DamagedFile &found) {
+        damage = found;
+    }
+    const QList<SheetCache::Damage> damaged{{sheetId, *damage}};
+    co_await tellDamaged(folder, damaged);
+    co_return std::nullopt;
 }
 
 // A save that changes the sheet's text first keeps the stored version as a revision, once per visit
@@ -24,7 +34,10 @@ QCoro::Task<SheetRecord> WorkspaceStore::saveSheet(QString folder, SheetRecord r
     const QString path = recordFile(folder, sheetsFolder, record.id);
     const QString text = sheetText(record.sheet);
     const QStringList ids{record.id};
-    const QList<SheetSummary> stored = co_await sheets_.summaries(fs_, worker_, folder, ids);
+    const SheetCache::Found found = co_await sheets_.summaries(fs_, worker_, folder, ids);
+    // A damaged file is never written over: it is restored, through the trash, or left as it is.
+    if (!found.damaged.isEmpty()) throw found.damaged.first().file;
+    const QList<SheetSummary> &stored = found.sheets;
     if (!stored.isEmpty() && stored.first().text != text) {
         const SheetRecord &previous = stored.first().head;
         if (!record.variantOf) record.variantOf = previous.variantOf.value_or(previous.id);
@@ -75,8 +88,73 @@ QCoro::Task<QList<SheetRecord>> WorkspaceStore::loadAllSheets(QString folder, Pl
 
 QCoro::Task<QList<SheetSummary>> WorkspaceStore::loadSheetSummaries(QString folder, Placement order) {
     const auto lease = shared_from_this();
+    co_return co_await readSummaries(std::move(folder), std::move(order), nullptr);
+}
+
+QCoro::Task<QList<SheetSummary>> WorkspaceStore::readSummaries(QString folder, Placement order,
+                                                               QStringList *damagedIds) {
     const QStringList ids = placedSheetIds(order);
-    co_return co_await sheets_.summaries(fs_, worker_, folder, ids);
+    SheetCache::Found found = co_await sheets_.summaries(fs_, worker_, folder, ids);
+    if (damagedIds)
+        for (const SheetCache::Damage &damage : found.damaged) damagedIds->append(damage.sheetId);
+    co_await tellDamaged(folder, found.damaged);
+    co_return std::move(found.sheets);
+}
+
+QCoro::Task<void> WorkspaceStore::tellDamaged(QString folder, QList<SheetCache::Damage> damaged) {
+    for (const SheetCache::Damage &damage : damaged) {
+        const QString told = damage.file.path() + u'\n' + damage.sheetId;
+        if (damageTold_.contains(told)) continue;
+        damageTold_.insert(told);
+        const bool usable = isFileId(damage.sheetId);
+        std::optional<SheetRecord> revision;
+        if (usable) revision = co_await newestRevision(folder, damage.sheetId);
+        const QString advice = revision ? QStringLiteral("; the sheet is left out and its last revision can be restored")
+                               : usable ? QStringLiteral("; the sheet is left out and has no revision to restore")
+                                        : QString();
+        if (onError_)
+            onError_(DamagedSheet(folder, damage.sheetId, damage.file.path(), damage.file.message() + advice,
+                                  damage.file.cause(), revision.has_value()));
+    }
+}
+
+// The sheet as the revision saved last holds it; revisions that cannot be read are passed over.
+QCoro::Task<std::optional<SheetRecord>> WorkspaceStore::newestRevision(QString folder, QString sheetId) {
+    const QString revisions = twRel(folder, revisionsFolder, sheetId);
+    const bool present = co_await fs_.exists(revisions);
+    if (!present) co_return std::nullopt;
+    const QList<ListEntry> entries = co_await fs_.list(revisions);
+    std::optional<SheetRecord> newest;
+    qint64 newestAt = 0;
+    for (const ListEntry &entry : entries) {
+        if (entry.is_dir || !entry.name.endsWith(QStringLiteral(".json"))) continue;
+        try {
+            const QString path = revisions + u'/' + entry.name;
+            const Json stored = co_await readJsonRequired(fs_, path);
+            const qint64 savedAt = stored.is_object() ? json_fields::time(stored, "savedAt") : 0;
+            const Json *sheet = stored.is_object() ? json_fields::field(stored, "sheet") : nullptr;
+            std::optional<SheetRecord> record = sheet ? sheetRecordFromJson(*sheet) : std::nullopt;
+            if (record && record->id == sheetId && (!newest || savedAt >= newestAt)) {
+                newest = std::move(record);
+                newestAt = savedAt;
+            }
+        } catch (const std::exception &) {
+            continue;
+        }
+    }
+    co_return newest;
+}
+
+QCoro::Task<SheetRecord> WorkspaceStore::restoreSheet(QString folder, QString sheetId) {
+    const auto lease = shared_from_this();
+    ensureOpen();
+    const QString path = recordFile(folder, sheetsFolder, sheetId);
+    const std::optional<SheetRecord> revision = co_await newestRevision(folder, sheetId);
+    if (!revision) throw PersistError(path, QStringLiteral("this sheet has no revision to restore"));
+    co_await moveToTrash(fs_, folder, path);
+    sheets_.forget(path);
+    damageTold_.remove(path + u'\n' + sheetId);
+    co_return co_await saveSheet(folder, *revision, true);
 }
 
 } // namespace qf

@@ -54,26 +54,26 @@ TEST_F(JsonReadTest, FailuresCarryThePathAndTheCause) {
     EXPECT_FALSE(corrupt.cause().isEmpty());
     EXPECT_FALSE(corrupt.needsFolder());
 
-    put("bad.json", "{\"a\": \"\xff\"}");
+    put("bad.json", "{\"a\": \"\xff\"}"); // JSON is UTF-8: anything else is as damaged as a broken brace
     const PersistError unreadable = failureOf("bad.json");
-    EXPECT_EQ(unreadable.message(), "could not read the file");
+    EXPECT_EQ(unreadable.message(), "file is corrupt and is not valid JSON");
     EXPECT_EQ(unreadable.path(), "bad.json");
-    EXPECT_EQ(unreadable.cause(), "stream did not contain valid UTF-8");
+    EXPECT_EQ(unreadable.cause(), "The input is not valid UTF-8");
 
     const PersistError missing = failureOf("none.json");
     EXPECT_EQ(missing.message(), "could not read the file");
     EXPECT_EQ(missing.cause(), QString::fromLocal8Bit(std::strerror(ENOENT)) + " (os error 2)");
 }
 
-TEST_F(JsonReadTest, ARecordThatIsNotOneIsReportedAsCorruptWithItsPath) {
+TEST_F(JsonReadTest, ARecordOfAnotherShapeIsReportedAsSuchWithItsPath) {
     const QString sheet = "Роман/.typewriter/sheets/s-2.json";
     put(sheet, R"({"id": "s-2", "sheet": {"cells": []}})");
     const Json value = awaitTask(readJsonRequired(fs, sheet));
     try {
-        recordFromFile(sheet, value, sheetRecordFromJson);
+        recordFromFile(sheet, value, sheetRecordFromJson, "a sheet record");
         FAIL() << "accepted";
-    } catch (const PersistError &error) {
-        EXPECT_EQ(error.message(), "file is corrupt and is not valid JSON");
+    } catch (const DamagedFile &error) {
+        EXPECT_EQ(error.message(), "file is not a sheet record");
         EXPECT_EQ(error.path(), sheet);
     }
 }

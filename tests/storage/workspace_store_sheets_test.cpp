@@ -79,13 +79,11 @@ TEST_F(WorkspaceStoreSheetsTest, AllSheetsComeInPlacementOrderAndMissingOnesAreS
     EXPECT_EQ(all[1].id, first.id);
 
     writeFile(recordFile(book.folderName, sheetsFolder, first.id), "[broken");
-    try {
-        awaitTask(store->loadSheetSummaries(book.folderName, order));
-        ADD_FAILURE() << "read a broken sheet";
-    } catch (const PersistError &error) {
-        EXPECT_EQ(error.message(), "file is corrupt and is not valid JSON");
-        EXPECT_EQ(error.path(), recordFile(book.folderName, sheetsFolder, first.id));
-    }
+    const QList<SheetSummary> readable = awaitTask(store->loadSheetSummaries(book.folderName, order));
+    ASSERT_EQ(readable.size(), 1); // the broken sheet left out, the sound one read
+    EXPECT_EQ(readable[0].head.id, second.id);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].startsWith("file is corrupt and is not valid JSON"));
 }
 
 TEST_F(WorkspaceStoreSheetsTest, ASheetChangedBehindTheStoresBackIsReadAfresh) {

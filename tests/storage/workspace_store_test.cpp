@@ -13,28 +13,6 @@ TEST_F(WorkspaceStoreTest, ANewFolderGetsAnEmptyLibrary) {
     EXPECT_TRUE(reported.isEmpty());
 }
 
-TEST_F(WorkspaceStoreTest, ADamagedLibraryKeepsTheWorkspaceClosed) {
-    const struct {
-        const char *text;
-        const char *message;
-    } cases[] = {
-        {"{}", "library.json is corrupt: no book list"},
-        {"{\"books\": 3}", "library.json is corrupt: no book list"},
-        {"{\"books\": [", "file is corrupt and is not valid JSON"},
-    };
-    for (const auto &damaged : cases) {
-        writeFile("library.json", damaged.text);
-        try {
-            openStore();
-            ADD_FAILURE() << damaged.text << " opened";
-        } catch (const PersistError &error) {
-            EXPECT_EQ(error.message(), damaged.message);
-            EXPECT_EQ(error.path(), "library.json");
-        }
-        EXPECT_EQ(readFile("library.json"), damaged.text) << "nothing is repaired";
-    }
-}
-
 TEST_F(WorkspaceStoreTest, TwoBooksOfOneTitleGetTheSuffixTwo) {
     const Book first = createBook("  Роман ");
     const Book second = createBook("Роман");
@@ -118,15 +96,6 @@ TEST_F(WorkspaceStoreTest, RenamingAShelvedBookBringsItBackHome) {
     ASSERT_EQ(home.size(), 1);
     EXPECT_EQ(home[0].book.id, book.id);
     EXPECT_TRUE(awaitTask(store->listShelved()).isEmpty());
-}
-
-TEST_F(WorkspaceStoreTest, AnUnreadableBookRecordIsReportedAndLeftOutOfTheLists) {
-    const Book book = createBook("Роман");
-    writeFile("Роман/.typewriter/project.json", "{ not json");
-    EXPECT_TRUE(awaitTask(store->listForHome()).isEmpty());
-    ASSERT_EQ(reported.size(), 1);
-    EXPECT_EQ(reported[0], "file is corrupt and is not valid JSON");
-    EXPECT_THROW(awaitTask(store->loadBook(book.id)), PersistError);
 }
 
 TEST_F(WorkspaceStoreTest, AnOldPlainTextJournalIsReadAndWrittenAsTheJournalFile) {

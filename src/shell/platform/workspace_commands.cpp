@@ -103,6 +103,12 @@ HostResult<QString> wsRead(const QString &root, const QString &rel) {
     return readText(target.value().path);
 }
 
+HostResult<QByteArray> wsReadBytes(const QString &root, const QString &rel) {
+    auto target = resolve(root, rel);
+    if (!target) return failureOf(target);
+    return readBytes(target.value().path);
+}
+
 HostResult<QString> wsReadExternal(const QString &src) { return readText(toPath(src)); }
 
 HostStatus wsWrite(const QString &root, const QString &rel, const QString &contents) {

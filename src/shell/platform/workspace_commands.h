@@ -2,6 +2,7 @@
 
 #include "shell/platform/host_result.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,7 @@ struct ListEntry {
 };
 
 HostResult<QString> wsRead(const QString &root, const QString &rel);
+HostResult<QByteArray> wsReadBytes(const QString &root, const QString &rel); // whatever the encoding
 HostStatus wsWrite(const QString &root, const QString &rel, const QString &contents);
 HostResult<QList<ListEntry>> wsList(const QString &root, const QString &rel); // sorted by name, UTF-8 byte order
 HostResult<bool> wsExists(const QString &root, const QString &rel);

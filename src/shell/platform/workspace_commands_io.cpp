@@ -47,24 +47,6 @@ HostStatus writeAll(int fd, const QByteArray &bytes) {
     return Done{};
 }
 
-HostResult<QByteArray> readBytes(const fs::path &path) {
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.isOpen()) return osError(errno);
-    QByteArray bytes;
-    struct stat info {};
-    if (::fstat(file.fd(), &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(qsizetype(info.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return osError(errno);
-        }
-        if (got == 0) return bytes;
-        bytes.append(buffer, qsizetype(got));
-    }
-}
-
 HostResult<QString> decodeUtf8(const QByteArray &bytes) {
     // A byte-order mark is content like any other character: kept, so the text round-trips.
     QStringDecoder decoder(QStringConverter::Utf8,
@@ -120,6 +102,24 @@ QString osErrorText(const std::error_code &error) {
 HostError osError(const std::error_code &error) { return HostError{osErrorText(error)}; }
 
 HostError osError(int errnoValue) { return osError(std::error_code(errnoValue, std::system_category())); }
+
+HostResult<QByteArray> readBytes(const fs::path &path) {
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.isOpen()) return osError(errno);
+    QByteArray bytes;
+    struct stat info {};
+    if (::fstat(file.fd(), &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(qsizetype(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return osError(errno);
+        }
+        if (got == 0) return bytes;
+        bytes.append(buffer, qsizetype(got));
+    }
+}
 
 HostResult<QString> readText(const fs::path &path) {
     auto bytes = readBytes(path);

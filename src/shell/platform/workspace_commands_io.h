@@ -16,6 +16,9 @@ QString osErrorText(const std::error_code &error);
 HostError osError(const std::error_code &error);
 HostError osError(int errnoValue);
 
+// The whole file as it lies on disk.
+HostResult<QByteArray> readBytes(const std::filesystem::path &path);
+
 // The whole file as text; content that is not valid UTF-8 is refused.
 HostResult<QString> readText(const std::filesystem::path &path);
 
