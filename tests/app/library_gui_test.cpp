@@ -1,5 +1,4 @@
 #include "frame_harness.h"
-#include "keep_look.h"
 
 #include "app/continue_card_view.h"
 #include "app/folder_button.h"
@@ -216,9 +215,7 @@ protected:
 };
 
 TEST_F(LibraryImportTest, ALongImportTellsItsProgressAndItsEnd) {
-    importSheets(25, [this](const QString &text) {
-        if (text == QStringLiteral("Importing sheet 12 of 25…")) keepLook(app.window, QStringLiteral("import-progress"));
-    });
+    importSheets(25);
     QStringList progress = posted.filter(QStringLiteral("Importing sheet"));
     ASSERT_EQ(progress.size(), 25);
     EXPECT_EQ(progress.first(), QStringLiteral("Importing sheet 1 of 25…"));
