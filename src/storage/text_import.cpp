@@ -62,9 +62,12 @@ LaidOut layOut(bool markdown, const QString &text) {
     }
 }
 
+// Appends those of the sheets that no list holds yet.
 QCoro::Task<void> appendToPlacement(FileAccess &fs, QString folder, std::optional<QString> chapterId,
                                     QStringList ids) {
     Placement placement = co_await readPlacementFile(fs, folder);
+    ids.removeIf([&placement](const QString &id) { return isPlaced(placement, id); });
+    if (ids.isEmpty()) co_return;
     (chapterId ? placement.listOf(*chapterId) : placement.unsorted) += ids;
     co_await writePlacementFile(fs, folder, placement);
 }
@@ -111,6 +114,9 @@ QCoro::Task<QStringList> importPlainText(FileAccess &fs, QString folder, QString
         if (!batch.isEmpty()) co_await appendToPlacement(fs, folder, chapterId, batch);
         std::rethrow_exception(failure);
     }
+    // The book's order may have been saved from memory between two batches, without the sheets
+    // placed before: they go back.
+    co_await appendToPlacement(fs, folder, chapterId, ids);
 
     co_await rewriteMirror();
     co_return ids;

@@ -128,6 +128,28 @@ TEST_F(TextImport, ALongImportPlacesItsSheetsInBatchesAndKeepsThemWhenAWriteFail
     EXPECT_EQ(told.last(), "23/30");
 }
 
+// The open book's order, saved from memory while the import runs, lacks the sheets placed so far.
+TEST_F(TextImport, SheetsPlacedBeforeASaveOfTheOrderFromMemoryAreNotLost) {
+    QStringList lines;
+    for (int i = 1; i <= 30 * 64; ++i) lines << QString("Line %1").arg(i);
+    const Placement inMemory = placement();
+    int next = 0;
+    const SaveSheet savedOverMemory = [&](SheetRecord record) -> QCoro::Task<void> {
+        if (saved.size() == 15) co_await writePlacementFile(fs, "Novel", inMemory);
+        saved.append(record);
+    };
+    const QStringList ids = awaitTask(importPlainText(fs, "Novel", "long.txt", lines.join("\n"), std::nullopt,
+                                                      savedOverMemory, []() -> QCoro::Task<void> { co_return; }, {},
+                                                      importedAt, [&next] { return QString("id-%1").arg(++next); }));
+    ASSERT_EQ(ids.size(), 30);
+    QStringList unsorted = placement().unsorted;
+    EXPECT_EQ(unsorted.takeFirst(), "old-unsorted");
+    std::sort(unsorted.begin(), unsorted.end());
+    QStringList expected = ids;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(unsorted, expected);
+}
+
 TEST_F(TextImport, ATextTooLongToLayOutWritesNothingButItsOriginal) {
     const QString endless(10000 * 64 + 1, u'\n');
     try {
