@@ -5,6 +5,7 @@
 #include "app/library_flows.h"
 #include "app/library_screen.h"
 #include "app/overlay_layer.h"
+#include "app/quit_confirmation.h"
 #include "app/restore_flows.h"
 #include "app/setup_flows.h"
 #include "app/setup_screen.h"
@@ -81,6 +82,7 @@ QCoro::Task<void> AppFrame::start() {
     }
     m_keeper.setRoot(settings ? settings->rootPath : QString());
 
+    window()->installEventFilter(this);
     m_sound.init();
     m_typewriterView = m_parts.typewriterView(*this);
     adoptTypewriter();
@@ -159,6 +161,57 @@ void AppFrame::showError(const ErrorReport &report) {
     connect(panel, &ErrorPanel::done, this, [this] { m_overlay->dismiss(); });
     connect(panel, &ErrorPanel::chooseFolderAgain, this, [this] { m_setup->chooseFolderAgain(); });
     m_overlay->present(panel, OverlayLayer::Look::Top);
+    m_errorPanel = panel;
+}
+
+void AppFrame::noteSaved() {
+    m_status.post(QStringLiteral("Saved"));
+    if (m_errorPanel && m_overlay->content() == m_errorPanel) m_overlay->dismiss();
+}
+
+bool AppFrame::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == window() && event->type() == QEvent::Close && !m_quitting) {
+        event->ignore();
+        if (!m_closing) closeWindow();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QCoro::Task<void> AppFrame::closeWindow() {
+    const std::shared_ptr<WorkspaceStore> store = m_keeper.current();
+    if (!store || !store->isDirty()) {
+        quit();
+        co_return;
+    }
+    m_closing = true;
+    std::exception_ptr failure;
+    try {
+        co_await store->flush();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_closing = false;
+    if (failure)
+        askBeforeQuitting(errorReport(failure));
+    else
+        quit();
+}
+
+void AppFrame::askBeforeQuitting(const ErrorReport &failure) {
+    auto *question = new QuitConfirmation(failure.text);
+    connect(question, &QuitConfirmation::cancelled, this, [this] { m_overlay->dismiss(); });
+    connect(question, &QuitConfirmation::chooseFolderAgain, this, [this] { m_setup->chooseFolderAgain(); });
+    connect(question, &QuitConfirmation::quitAnyway, this, [this] {
+        m_overlay->dismiss();
+        quit();
+    });
+    m_overlay->present(question, OverlayLayer::Look::Top);
+}
+
+void AppFrame::quit() {
+    m_quitting = true;
+    window()->close();
 }
 
 void AppFrame::openSearch() {

@@ -8,6 +8,7 @@
 #include "storage/workspace_settings.h"
 #include "typewriter/sound_engine.h"
 
+#include <QPointer>
 #include <QStackedWidget>
 #include <QWidget>
 
@@ -68,6 +69,8 @@ public:
     // What the store reports: shown as an error, or, for a sheet that can be restored, offered to restore.
     void report(const StorageError &error);
     void showFailure(std::exception_ptr failure) { showError(errorReport(failure)); }
+    // A save went through: "Saved", and an error panel about an earlier failure is out of date.
+    void noteSaved();
     StatusLine &status() { return m_status; }
     OverlayLayer &overlay() const { return *m_overlay; }
 
@@ -86,12 +89,17 @@ public:
     void openAboutBox();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool windowKey(const QKeyEvent &key);
     void adoptTypewriter();
+    // Closing the window writes what is marked first; when that fails, the writer is asked.
+    QCoro::Task<void> closeWindow();
+    void askBeforeQuitting(const ErrorReport &failure);
+    void quit();
 
     // Destroyed last: stores and flows under way use it.
     StorageWorker m_worker;
@@ -103,6 +111,8 @@ private:
     SoundEngine m_sound;
     StoreKeeper m_keeper;
     Screen m_screen = Screen::Setup;
+    bool m_quitting = false;
+    bool m_closing = false;
 
     QStackedWidget *m_root;
     SetupScreen *m_setupScreen;
@@ -110,6 +120,7 @@ private:
     QWidget *m_typewriterLayer;
     OverlayLayer *m_overlay;
     StatusNote *m_note;
+    QPointer<QWidget> m_errorPanel;
 
     std::unique_ptr<BookView> m_bookView;
     std::unique_ptr<TypewriterView> m_typewriterView;

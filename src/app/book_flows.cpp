@@ -16,12 +16,13 @@ void takeSavedFigures(OpenBook *open, const Book &saved) {
     open->book.status = saved.status;
 }
 
-// Every record of the book, without the mirror; answers the book as saved.
-QCoro::Task<Book> saveRecords(std::shared_ptr<WorkspaceStore> store, OpenBook book) {
+// Every record of the book, without the mirror; answers the book as saved. The order is left to an
+// import under way, which writes it as it places its sheets.
+QCoro::Task<Book> saveRecords(std::shared_ptr<WorkspaceStore> store, OpenBook book, bool withOrder) {
     const QString folder = book.book.folderName;
     const Book saved = co_await store->saveBook(book.book, false);
     co_await store->saveStructure(folder, book.structure, false);
-    co_await store->saveOrder(folder, book.order, false);
+    if (withOrder) co_await store->saveOrder(folder, book.order, false);
     co_await store->saveDesk(folder, book.desk, false);
     co_await store->saveJournal(folder, book.journal, false);
     co_return saved;
@@ -51,7 +52,7 @@ QCoro::Task<void> BookFlows::leaveBook() {
         const std::shared_ptr<WorkspaceStore> store = co_await m_frame.store();
         if (m_frame.bookView().openBook()) {
             co_await saveOpenBook(store);
-            m_frame.status().post(QStringLiteral("Saved"));
+            m_frame.noteSaved();
             m_frame.bookView().close();
         }
     } catch (...) {
@@ -80,7 +81,7 @@ QCoro::Task<void> BookFlows::saveOpenBook(std::shared_ptr<WorkspaceStore> store)
     const OpenBook *open = m_frame.bookView().openBook();
     if (!open) co_return;
     const OpenBook book = *open;
-    const Book saved = co_await saveRecords(store, book);
+    const Book saved = co_await saveRecords(store, book, !m_importing.contains(book.book.id));
     co_await store->writeMirrors(book.book.folderName);
     takeSavedFigures(m_frame.bookView().openBook(), saved);
 }
@@ -93,11 +94,18 @@ QCoro::Task<void> BookFlows::persist() {
     if (!open) co_return;
     // The records as they stand now; the writer may go on changing them meanwhile.
     const OpenBook book = *open;
-    const Book saved = co_await saveRecords(store, book);
+    const Book saved = co_await saveRecords(store, book, !m_importing.contains(book.book.id));
     const Book refreshed = co_await store->refreshBookStats(saved, book.order);
     co_await store->writeMirrors(book.book.folderName);
     takeSavedFigures(m_frame.bookView().openBook(), refreshed);
-    m_frame.status().post(QStringLiteral("Saved"));
+    m_frame.noteSaved();
+}
+
+void BookFlows::setImporting(const QString &bookId, bool importing) {
+    if (importing)
+        m_importing.insert(bookId);
+    else
+        m_importing.remove(bookId);
 }
 
 TypewriterView *BookFlows::typewriterOfOpenBook() const {

@@ -2,6 +2,7 @@
 
 #include "storage/workspace_store.h"
 
+#include <QSet>
 #include <QString>
 #include <qcoro/qcorotask.h>
 
@@ -36,6 +37,8 @@ public:
     QCoro::Task<void> typeAtLastPlace();
     // The timed save's pass: every record of the open book, its figures and its mirror.
     QCoro::Task<void> persist();
+    // While a text is imported into a book, its order on disk is the import's: saves leave it alone.
+    void setImporting(const QString &bookId, bool importing);
 
 private:
     QCoro::Task<void> saveOpenBook(std::shared_ptr<WorkspaceStore> store);
@@ -44,6 +47,7 @@ private:
     TypewriterView *typewriterOfOpenBook() const;
 
     AppFrame &m_frame;
+    QSet<QString> m_importing;
 };
 
 } // namespace qf

@@ -12,7 +12,10 @@ ErrorPanel::ErrorPanel(const ErrorReport &report, QWidget *parent) : DialogBox(p
     setAccessibleName(QStringLiteral("Could not save or read"));
     column()->addWidget(dialogHeading(QStringLiteral("Could not save or read")));
     column()->addWidget(dialogText(report.text));
-    column()->addWidget(dialogMutedLine(QStringLiteral("Text in memory is kept. Fix folder access and try again.")));
+    // The folder's access is worth fixing only when the folder is at fault, not for a damaged file.
+    column()->addWidget(dialogMutedLine(report.offersFolder
+                                            ? QStringLiteral("Text in memory is kept. Fix folder access and try again.")
+                                            : QStringLiteral("Text in memory is kept.")));
     auto *ok = mainButton(QStringLiteral("OK"));
     connect(ok, &QPushButton::clicked, this, &ErrorPanel::done);
     if (report.offersFolder) {

@@ -36,12 +36,13 @@ public:
     void openNewBookDialog();
     QCoro::Task<void> openRenameDialog(QString bookId);
     QCoro::Task<void> openImportDialog();
+    // Asks for a text file and imports it into the book, or into a new one; tells its progress.
+    QCoro::Task<void> importText(std::optional<QString> bookId);
 
 private:
     QCoro::Task<LibraryContents> gather(std::shared_ptr<WorkspaceStore> store);
     QCoro::Task<void> create(QString title);
     QCoro::Task<void> rename(Book book, QString title);
-    QCoro::Task<void> importText(std::optional<QString> bookId);
     // Redraws the library, reporting a failure.
     QCoro::Task<void> refresh();
 

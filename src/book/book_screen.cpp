@@ -62,14 +62,22 @@ bool isTextEntry(const QWidget *widget) {
 }
 
 BookScreen::BookScreen(QWidget *parent) : DeskSurface(parent) {
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_topBar = new BookTopBar;
+    column->addWidget(m_topBar);
+    m_columns = new QHBoxLayout;
+    m_columns->setSpacing(0);
+    m_rail = new SpaceRail;
+    m_columns->addWidget(m_rail);
+    column->addLayout(m_columns, 1);
     setFocusPolicy(Qt::ClickFocus);
 }
 
 void BookScreen::commitEdits() {
     QWidget *focused = QApplication::focusWidget();
-    if (focused && m_drawing && m_drawing->isAncestorOf(focused)) focused->clearFocus();
+    if (focused && isAncestorOf(focused)) focused->clearFocus();
 }
 
 void BookScreen::draw(const OpenBook &book, const BookScreenState &state, const BookCallbacks &callbacks) {
@@ -81,25 +89,21 @@ void BookScreen::draw(const OpenBook &book, const BookScreenState &state, const 
     m_live = std::make_shared<bool>(true);
     m_callbacks = whileLive(callbacks, m_live);
 
+    // The bar and the rail stay and are marked afresh; only the space's own area is built anew.
     const BookSpace &space = bookSpace(state.space, state.leaf);
-    auto *drawing = new QWidget;
-    auto *column = new QVBoxLayout(drawing);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new BookTopBar(shownBookTitle(book.book.title, book.book.spark.text), space, m_callbacks));
-    auto *columns = new QHBoxLayout;
-    columns->setSpacing(0);
-    columns->addWidget(new SpaceRail(state.space, state.leaf, int(state.cutRecords.size()), m_callbacks));
+    m_topBar->showPlace(shownBookTitle(book.book.title, book.book.spark.text), space, m_callbacks);
+    m_rail->showPlace(state.space, state.leaf, int(state.cutRecords.size()), m_callbacks);
     QWidget *main = mainArea(book, space, m_callbacks);
-    columns->addWidget(space.wide ? main : padded(main), 1);
-    column->addLayout(columns, 1);
+    QWidget *drawing = space.wide ? main : padded(main);
 
     if (m_drawing) {
+        // Later, not now: events and accessibility requests for the old area may still be queued.
+        m_columns->removeWidget(m_drawing);
         m_drawing->hide();
         m_drawing->deleteLater();
     }
     m_drawing = drawing;
-    m_layout->addWidget(drawing);
+    m_columns->addWidget(drawing, 1);
     m_drawingNow = false;
 }
 

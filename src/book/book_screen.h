@@ -8,12 +8,16 @@
 
 #include <memory>
 
-class QVBoxLayout;
+class QHBoxLayout;
 
 namespace qf {
 
-// The screen of one open book: the top bar, the rail of spaces and the chosen space. It keeps nothing
-// but its latest drawing, made whole from the open book and the screen state on every `draw`.
+class BookTopBar;
+class SpaceRail;
+
+// The screen of one open book: the top bar, the rail of spaces and the chosen space. The bar and the
+// rail live as long as the screen; the chosen space's area is made anew from the open book and the
+// screen state on every `draw`.
 class BookScreen : public theme::DeskSurface {
     Q_OBJECT
 public:
@@ -29,7 +33,7 @@ public:
     // Commits what is typed into the field that has the focus, as leaving it would.
     void commitEdits();
 
-    // The latest drawing, for tests and the frame.
+    // The latest drawing of the chosen space, for tests and the frame.
     QWidget *drawing() const { return m_drawing; }
 
 protected:
@@ -38,7 +42,9 @@ protected:
 private:
     QWidget *mainArea(const OpenBook &book, const BookSpace &space, const BookCallbacks &callbacks);
 
-    QVBoxLayout *m_layout;
+    BookTopBar *m_topBar;
+    SpaceRail *m_rail;
+    QHBoxLayout *m_columns;
     QWidget *m_drawing = nullptr;
     std::shared_ptr<bool> m_live = std::make_shared<bool>(true);
     BookCallbacks m_callbacks;

@@ -29,35 +29,45 @@ constexpr int titleMaxWidth = 320;
 
 QLabel *crumbLabel(const QString &text, Token ink) { return plainLabel(text, faceFont(Face::Interface, 14), color(ink)); }
 
+} // namespace
+
 // The crumbs: "· Heading · hint", the hint cut with an ellipsis when room runs short.
-class Crumbs : public QWidget {
+class BookCrumbs : public QWidget {
 public:
-    explicit Crumbs(const BookSpace &space) {
+    BookCrumbs() {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(separatorRoom);
         row->addWidget(crumbLabel(QStringLiteral("·"), Token::OnDeskFaint));
-        row->addWidget(crumbLabel(placeHeading(space), Token::OnDeskMuted));
+        m_heading = crumbLabel(QString(), Token::OnDeskMuted);
+        row->addWidget(m_heading);
         row->addWidget(crumbLabel(QStringLiteral("·"), Token::OnDeskFaint));
-        m_hint = crumbLabel(space.hint, Token::OnDeskMuted);
+        m_hint = crumbLabel(QString(), Token::OnDeskMuted);
         m_hint->setMinimumWidth(0);
         m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_fullHint = space.hint;
         row->addWidget(m_hint, 1);
+    }
+
+    void setSpace(const BookSpace &space) {
+        m_heading->setText(placeHeading(space));
+        m_fullHint = space.hint;
+        elide();
     }
 
 protected:
     void resizeEvent(QResizeEvent *event) override {
         QWidget::resizeEvent(event);
-        m_hint->setText(m_hint->fontMetrics().elidedText(m_fullHint, Qt::ElideRight, m_hint->width()));
+        elide();
     }
 
 private:
+    void elide() { m_hint->setText(m_hint->fontMetrics().elidedText(m_fullHint, Qt::ElideRight, m_hint->width())); }
+
+    QLabel *m_heading;
     QLabel *m_hint;
     QString m_fullHint;
 };
 
-} // namespace
 
 QString shownBookTitle(const QString &title, const QString &sparkText) {
     if (!title.isEmpty()) return title;
@@ -92,8 +102,7 @@ void BookTitleField::paintEvent(QPaintEvent *event) {
     painter.fillRect(QRect(0, height() - 1, width(), 1), color(Token::Brass));
 }
 
-BookTopBar::BookTopBar(const QString &title, const BookSpace &space, const BookCallbacks &callbacks, QWidget *parent)
-    : QWidget(parent) {
+BookTopBar::BookTopBar(QWidget *parent) : QWidget(parent) {
     setFixedHeight(barHeight);
 
     auto *row = new QHBoxLayout(this);
@@ -115,26 +124,37 @@ BookTopBar::BookTopBar(const QString &title, const BookSpace &space, const BookC
     auto *titleArea = new QHBoxLayout;
     titleArea->setContentsMargins(titleAreaPadding, 0, 0, 0);
     titleArea->setSpacing(titleItemGap);
-    auto *field = new BookTitleField(title);
-    titleArea->addWidget(field, 0, Qt::AlignVCenter);
-    titleArea->addWidget(new Crumbs(space), 1, Qt::AlignVCenter);
+    m_title = new BookTitleField(QString());
+    titleArea->addWidget(m_title, 0, Qt::AlignVCenter);
+    m_crumbs = new BookCrumbs;
+    titleArea->addWidget(m_crumbs, 1, Qt::AlignVCenter);
     row->addLayout(titleArea, 1);
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(actionGap);
-    if (space.key == spaceDesk) {
-        auto *settings = new ThemeButton(ButtonLook::Text, QStringLiteral("Desk settings"));
-        connect(settings, &QPushButton::clicked, this, [callbacks] { fire(callbacks.onDeskSettings); });
-        actions->addWidget(settings);
-    }
+    auto *deskSettings = new ThemeButton(ButtonLook::Text, QStringLiteral("Desk settings"));
+    m_deskSettings = deskSettings;
+    actions->addWidget(deskSettings);
     auto *type = new ThemeButton(ButtonLook::Primary, QStringLiteral("To the typewriter"));
     actions->addWidget(type);
     row->addLayout(actions);
 
-    connect(back, &QAbstractButton::clicked, this, [callbacks] { fire(callbacks.onBack); });
-    connect(type, &QPushButton::clicked, this, [callbacks] { fire(callbacks.onType); });
-    connect(field, &QLineEdit::editingFinished, this,
-            [callbacks, field] { fire(callbacks.onTitleChange, field->text()); });
+    // The callbacks of the latest drawing, whichever that is.
+    connect(back, &QAbstractButton::clicked, this, [this] { fire(m_callbacks.onBack); });
+    connect(type, &QPushButton::clicked, this, [this] { fire(m_callbacks.onType); });
+    connect(deskSettings, &QPushButton::clicked, this, [this] { fire(m_callbacks.onDeskSettings); });
+    connect(m_title, &QLineEdit::editingFinished, this, [this] { fire(m_callbacks.onTitleChange, m_title->text()); });
+}
+
+void BookTopBar::showPlace(const QString &title, const BookSpace &space, const BookCallbacks &callbacks) {
+    m_callbacks = callbacks;
+    // A title being typed is the writer's; it reaches the book when the field is left.
+    if (!m_title->hasFocus() && m_title->text() != title) {
+        m_title->setText(title);
+        m_title->setCursorPosition(0);
+    }
+    m_crumbs->setSpace(space);
+    m_deskSettings->setVisible(space.key == spaceDesk);
 }
 
 void BookTopBar::paintEvent(QPaintEvent *) {

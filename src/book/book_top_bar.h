@@ -8,6 +8,8 @@
 
 namespace qf {
 
+class BookCrumbs;
+
 // The book's title as the top bar shows it: its title, else the first 40 characters of the spark
 // text, else "Untitled".
 QString shownBookTitle(const QString &title, const QString &sparkText);
@@ -28,13 +30,21 @@ protected:
 class BookTopBar : public QWidget {
     Q_OBJECT
 public:
-    BookTopBar(const QString &title, const BookSpace &space, const BookCallbacks &callbacks,
-               QWidget *parent = nullptr);
+    explicit BookTopBar(QWidget *parent = nullptr);
+
+    // Shows the book's title and the place; the bar's widgets stay, only their texts change.
+    void showPlace(const QString &title, const BookSpace &space, const BookCallbacks &callbacks);
 
     static constexpr int barHeight = 92;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    BookCallbacks m_callbacks;
+    BookTitleField *m_title;
+    QWidget *m_deskSettings;
+    BookCrumbs *m_crumbs;
 };
 
 } // namespace qf

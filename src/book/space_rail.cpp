@@ -68,16 +68,23 @@ private:
 } // namespace
 
 RailItem::RailItem(const BookSpace &space, const QString &label, bool active, QWidget *parent)
-    : QAbstractButton(parent), m_space(space), m_active(active) {
-    setText(label);
+    : QAbstractButton(parent), m_space(space) {
     setToolTip(space.hint);
-    setAccessibleName(label);
     setAccessibleDescription(space.hint);
+    mark(label, active);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+}
+
+void RailItem::mark(const QString &label, bool active) {
+    if (label == text() && active == m_active) return;
+    setText(label);
+    setAccessibleName(label);
+    m_active = active;
+    update();
 }
 
 QRectF RailItem::hintBox(double width) const {
@@ -116,9 +123,7 @@ void RailItem::paintEvent(QPaintEvent *) {
     if (showsFocusRing(*this)) paintFocusRing(painter, box, 0);
 }
 
-SpaceRail::SpaceRail(const QString &currentSpace, const QString &currentLeaf, int cutCount,
-                     const BookCallbacks &callbacks, QWidget *parent)
-    : QWidget(parent) {
+SpaceRail::SpaceRail(QWidget *parent) : QWidget(parent) {
     setFixedWidth(railWidth);
     setAccessibleName(QStringLiteral("Spaces"));
     auto *column = new QVBoxLayout(this);
@@ -130,17 +135,28 @@ SpaceRail::SpaceRail(const QString &currentSpace, const QString &currentLeaf, in
             column->addWidget(new GroupHeading(QStringLiteral("Manuscript")));
             groupShown = true;
         }
-        const bool active = space.key == currentSpace && (space.leaf.isEmpty() || space.leaf == currentLeaf);
-        auto *item = new RailItem(space, railLabel(space, cutCount), active);
-        connect(item, &QAbstractButton::clicked, this, [callbacks, space] {
+        auto *item = new RailItem(space, railLabel(space, 0), false);
+        // The callbacks of the latest drawing, whichever that is.
+        connect(item, &QAbstractButton::clicked, this, [this, space] {
             if (space.leaf.isEmpty())
-                fire(callbacks.onSpace, space.key);
+                fire(m_callbacks.onSpace, space.key);
             else
-                fire(callbacks.onManuscriptLeaf, space.leaf);
+                fire(m_callbacks.onManuscriptLeaf, space.leaf);
         });
         column->addWidget(item);
+        m_items.append(item);
     }
     column->addStretch();
+}
+
+void SpaceRail::showPlace(const QString &currentSpace, const QString &currentLeaf, int cutCount,
+                          const BookCallbacks &callbacks) {
+    m_callbacks = callbacks;
+    for (RailItem *item : std::as_const(m_items)) {
+        const BookSpace &space = item->space();
+        const bool active = space.key == currentSpace && (space.leaf.isEmpty() || space.leaf == currentLeaf);
+        item->mark(railLabel(space, cutCount), active);
+    }
 }
 
 void SpaceRail::paintEvent(QPaintEvent *) {

@@ -16,6 +16,8 @@ public:
 
     const BookSpace &space() const { return m_space; }
     bool isActive() const { return m_active; }
+    // The label (a count may change) and whether this is the space shown.
+    void mark(const QString &label, bool active);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -28,20 +30,27 @@ private:
     QRectF hintBox(double width) const;
 
     BookSpace m_space;
-    bool m_active;
+    bool m_active = false;
 };
 
 // The rail of the seven spaces, the manuscript's four under their group heading.
 class SpaceRail : public QWidget {
     Q_OBJECT
 public:
-    SpaceRail(const QString &currentSpace, const QString &currentLeaf, int cutCount, const BookCallbacks &callbacks,
-              QWidget *parent = nullptr);
+    explicit SpaceRail(QWidget *parent = nullptr);
+
+    // Marks the space shown; the items stay, only their marks and labels change.
+    void showPlace(const QString &currentSpace, const QString &currentLeaf, int cutCount,
+                   const BookCallbacks &callbacks);
 
     static constexpr int railWidth = 248;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    BookCallbacks m_callbacks;
+    QList<RailItem *> m_items;
 };
 
 } // namespace qf

@@ -8,16 +8,17 @@
 namespace qf {
 namespace {
 
+// A failure names the path it concerns, so that the writer can be told which file or folder it is.
 template <class T>
-QCoro::Task<T> settle(QFuture<HostResult<T>> pending) {
+QCoro::Task<T> settle(QFuture<HostResult<T>> pending, QString path) {
     HostResult<T> answer = co_await pending;
-    if (!answer) throw StorageError(answer.error());
+    if (!answer) throw PersistError(path, answer.error());
     co_return std::move(answer).value();
 }
 
-QCoro::Task<void> settle(QFuture<HostStatus> pending) {
+QCoro::Task<void> settle(QFuture<HostStatus> pending, QString path) {
     const HostStatus answer = co_await pending;
-    if (!answer) throw StorageError(answer.error());
+    if (!answer) throw PersistError(path, answer.error());
 }
 
 std::optional<FileStamp> stampOf(const QString &root, const QString &path) {
@@ -67,7 +68,7 @@ HostResult<std::optional<FileStamp>> applyChange(const QString &root, const QStr
 FileAccess::FileAccess(QString root, StorageWorker &worker) : root_(std::move(root)), worker_(worker) {}
 
 QCoro::Task<QString> FileAccess::read(const QString &path) {
-    return settle(worker_.run([root = root_, path] { return wsRead(root, path); }));
+    return settle(worker_.run([root = root_, path] { return wsRead(root, path); }), path);
 }
 
 QCoro::Task<QByteArray> FileAccess::readBytes(const QString &path) {
@@ -75,15 +76,15 @@ QCoro::Task<QByteArray> FileAccess::readBytes(const QString &path) {
 }
 
 QCoro::Task<void> FileAccess::write(const QString &path, const QString &text) {
-    return settle(worker_.run([root = root_, path, text] { return wsWrite(root, path, text); }));
+    return settle(worker_.run([root = root_, path, text] { return wsWrite(root, path, text); }), path);
 }
 
 QCoro::Task<QList<ListEntry>> FileAccess::list(const QString &path) {
-    return settle(worker_.run([root = root_, path] { return wsList(root, path); }));
+    return settle(worker_.run([root = root_, path] { return wsList(root, path); }), path);
 }
 
 QCoro::Task<bool> FileAccess::exists(const QString &path) {
-    return settle(worker_.run([root = root_, path] { return wsExists(root, path); }));
+    return settle(worker_.run([root = root_, path] { return wsExists(root, path); }), path);
 }
 
 QCoro::Task<std::optional<FileStamp>> FileAccess::stamp(const QString &path) {
@@ -92,36 +93,37 @@ QCoro::Task<std::optional<FileStamp>> FileAccess::stamp(const QString &path) {
 }
 
 QCoro::Task<void> FileAccess::mkdir(const QString &path) {
-    return settle(worker_.run([root = root_, path] { return wsMkdir(root, path); }));
+    return settle(worker_.run([root = root_, path] { return wsMkdir(root, path); }), path);
 }
 
 QCoro::Task<void> FileAccess::remove(const QString &path) {
-    return settle(worker_.run([root = root_, path] { return wsRemove(root, path); }));
+    return settle(worker_.run([root = root_, path] { return wsRemove(root, path); }), path);
 }
 
 QCoro::Task<void> FileAccess::rename(const QString &from, const QString &to) {
-    return settle(worker_.run([root = root_, from, to] { return wsRename(root, from, to); }));
+    return settle(worker_.run([root = root_, from, to] { return wsRename(root, from, to); }), from);
 }
 
 QCoro::Task<void> FileAccess::append(const QString &path, const QString &text) {
-    return settle(worker_.run([root = root_, path, text] { return wsAppend(root, path, text); }));
+    return settle(worker_.run([root = root_, path, text] { return wsAppend(root, path, text); }), path);
 }
 
 QCoro::Task<void> FileAccess::update(const QString &path, Change change) {
     return settle(worker_.run([root = root_, path, change = std::move(change)] {
         const auto stamp = applyChange(root, path, change, std::nullopt);
         return stamp ? HostStatus(Done{}) : HostStatus(failureOf(stamp));
-    }));
+    }), path);
 }
 
 QCoro::Task<std::optional<FileStamp>> FileAccess::update(QString path, Change change, std::optional<HeldText> held) {
     return settle(worker_.run([root = root_, path, change = std::move(change), held = std::move(held)] {
         return applyChange(root, path, change, held);
-    }));
+    }), path);
 }
 
 QCoro::Task<QList<std::optional<FileStamp>>> FileAccess::writeUnlessHeld(QList<StampedText> files) {
-    return settle(worker_.run([root = root_, files = std::move(files)] { return writeEach(root, files); }));
+    const QString first = files.isEmpty() ? QString() : files.first().path;
+    return settle(worker_.run([root = root_, files = std::move(files)] { return writeEach(root, files); }), first);
 }
 
 } // namespace qf

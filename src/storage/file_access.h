@@ -22,6 +22,8 @@ public:
     FileAccess(QString root, StorageWorker &worker);
 
     const QString &root() const { return root_; }
+    // The thread the files are reached on, for work that belongs beside them.
+    StorageWorker &worker() const { return worker_; }
 
     QCoro::Task<QString> read(const QString &path);
     QCoro::Task<QByteArray> readBytes(const QString &path); // whatever the encoding

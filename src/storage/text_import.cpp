@@ -8,6 +8,8 @@
 #include "storage/text_import_pages.h"
 #include "storage/workspace_paths.h"
 
+#include <qcoro/qcorofuture.h>
+
 using namespace Qt::StringLiterals;
 
 namespace qf {
@@ -45,28 +47,76 @@ QCoro::Task<void> writePlacementFile(FileAccess &fs, QString folder, Placement p
     co_await checkedWrite(fs, folder, path, text, HistoryKind::Json);
 }
 
+namespace {
+
+struct LaidOut {
+    QList<Sheet> sheets;
+    std::exception_ptr failure;
+};
+
+LaidOut layOut(bool markdown, const QString &text) {
+    try {
+        return {paginateText(markdown ? stripFrontMatter(text) : text), nullptr};
+    } catch (...) {
+        return {{}, std::current_exception()};
+    }
+}
+
+// Appends those of the sheets that no list holds yet.
+QCoro::Task<void> appendToPlacement(FileAccess &fs, QString folder, std::optional<QString> chapterId,
+                                    QStringList ids) {
+    Placement placement = co_await readPlacementFile(fs, folder);
+    ids.removeIf([&placement](const QString &id) { return isPlaced(placement, id); });
+    if (ids.isEmpty()) co_return;
+    (chapterId ? placement.listOf(*chapterId) : placement.unsorted) += ids;
+    co_await writePlacementFile(fs, folder, placement);
+}
+
+} // namespace
+
 QCoro::Task<QStringList> importPlainText(FileAccess &fs, QString folder, QString fileName, QString text,
                                          std::optional<QString> chapterId, SaveSheet save, RewriteMirror rewriteMirror,
-                                         qint64 now, IdSource newId) {
+                                         ImportProgress progress, qint64 now, IdSource newId) {
     const QString originals = bookRel(folder, importOriginalsFolder);
     const QString original = originals + u'/' + importOriginalFileName(fileName, text);
     co_await fs.mkdir(originals);
     co_await fs.write(original, text);
 
+    // A long text takes seconds to lay out: done on the storage worker, away from the interface.
     const bool markdown = fileName.endsWith(u".md"_s, Qt::CaseInsensitive);
-    const QList<Sheet> sheets = paginateText(markdown ? stripFrontMatter(text) : text);
+    const QFuture<LaidOut> layingOut = fs.worker().run([markdown, text] { return layOut(markdown, text); });
+    const LaidOut laidOut = co_await layingOut;
+    if (laidOut.failure) std::rethrow_exception(laidOut.failure);
+    const QList<Sheet> &sheets = laidOut.sheets;
     const std::optional<QString> stackId = sheets.size() >= 2 ? std::optional(newId()) : std::nullopt;
     const QList<SheetRecord> records = textSheetRecords(sheets, chapterId, stackId, now, newId);
 
+    // The placement takes the sheets batch by batch as they are written, and a failed write still
+    // places those written before it: no sheet is left that no list holds.
     QStringList ids;
+    QStringList batch;
+    std::exception_ptr failure;
     for (const SheetRecord &record : records) {
-        co_await save(record);
-        ids << record.id;
+        try {
+            co_await save(record);
+        } catch (...) {
+            failure = std::current_exception();
+            break;
+        }
+        batch << record.id;
+        if (progress) progress(int(ids.size() + batch.size()), int(records.size()));
+        if (batch.size() < importBatchSize && ids.size() + batch.size() < records.size()) continue;
+        co_await appendToPlacement(fs, folder, chapterId, batch);
+        ids += batch;
+        batch.clear();
     }
-
-    Placement placement = co_await readPlacementFile(fs, folder);
-    (chapterId ? placement.listOf(*chapterId) : placement.unsorted) += ids;
-    co_await writePlacementFile(fs, folder, placement);
+    if (failure) {
+        if (!batch.isEmpty()) co_await appendToPlacement(fs, folder, chapterId, batch);
+        std::rethrow_exception(failure);
+    }
+    // The book's order may have been saved from memory between two batches, without the sheets
+    // placed before: they go back.
+    co_await appendToPlacement(fs, folder, chapterId, ids);
 
     co_await rewriteMirror();
     co_return ids;

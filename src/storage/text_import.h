@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 namespace qf {
@@ -25,12 +26,20 @@ QCoro::Task<Placement> readPlacementFile(FileAccess &fs, QString folder);
 // A checked write of the book's placement.
 QCoro::Task<void> writePlacementFile(FileAccess &fs, QString folder, Placement placement);
 
+// Told after each sheet written: how many are written, of how many.
+using ImportProgress = std::function<void(int written, int total)>;
+
+// Sheets written between two writes of the placement during an import.
+constexpr int importBatchSize = 10;
+
 // Turns a chosen text file into sheets: the original is kept untouched in "Импорт/Оригиналы", a ".md"
-// file loses its front matter, the text is laid onto sheets (one stack when there are several) that
-// are appended to the chapter, or to the unsorted sheets, and the mirror is rewritten. Answers the new
-// sheets' ids. A text too long to lay out fails before anything but the original is written.
+// file loses its front matter, the text is laid onto sheets (one stack when there are several) on the
+// storage worker, and the sheets are written and appended to the chapter, or to the unsorted sheets,
+// in batches; then the mirror is rewritten. Answers the new sheets' ids. A text too long to lay out
+// fails before anything but the original is written.
 QCoro::Task<QStringList> importPlainText(FileAccess &fs, QString folder, QString fileName, QString text,
                                          std::optional<QString> chapterId, SaveSheet save, RewriteMirror rewriteMirror,
-                                         qint64 now = nowMs(), IdSource newId = randomId);
+                                         ImportProgress progress = {}, qint64 now = nowMs(),
+                                         IdSource newId = randomId);
 
 } // namespace qf

@@ -22,7 +22,7 @@ QCoro::Task<std::optional<ChosenText>> chooseTextFile(Chooser &chooser, StorageW
     const QString path = chosen.first();
     QFuture<HostResult<QString>> reading = worker.run([path] { return wsReadExternal(path); });
     const HostResult<QString> contents = co_await reading;
-    if (!contents) throw StorageError(contents.error());
+    if (!contents) throw PersistError(path, contents.error());
     co_return ChosenText{chosenFileName(path), contents.value()};
 }
 

@@ -13,6 +13,7 @@
 #include "storage/sheet_cache.h"
 #include "storage/sheet_record.h"
 #include "storage/store_errors.h"
+#include "storage/text_import.h"
 #include "storage/timed_save.h"
 
 #include <QHash>
@@ -120,7 +121,7 @@ public:
     QCoro::Task<void> removeCut(QString folder, QString cutId);
     QCoro::Task<QString> backupBook(QString folder);
     QCoro::Task<QStringList> importPlainText(QString folder, QString fileName, QString text,
-                                             std::optional<QString> chapterId);
+                                             std::optional<QString> chapterId, ImportProgress progress = {});
     QCoro::Task<void> writeMirrors(QString folder);
 
     // A stretch of typing on one sheet in the machine. Between these calls, saves of that sheet keep

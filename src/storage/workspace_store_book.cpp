@@ -195,12 +195,12 @@ QCoro::Task<QString> WorkspaceStore::backupBook(QString folder) {
 }
 
 QCoro::Task<QStringList> WorkspaceStore::importPlainText(QString folder, QString fileName, QString text,
-                                                         std::optional<QString> chapterId) {
+                                                         std::optional<QString> chapterId, ImportProgress progress) {
     const auto lease = shared_from_this();
     ensureOpen();
     const SaveSheet save = [this, folder](SheetRecord record) { return saveSheetQuietly(folder, std::move(record)); };
     const RewriteMirror rewrite = [this, folder] { return writeMirrors(folder); };
-    co_return co_await qf::importPlainText(fs_, folder, fileName, text, chapterId, save, rewrite);
+    co_return co_await qf::importPlainText(fs_, folder, fileName, text, chapterId, save, rewrite, progress);
 }
 
 } // namespace qf

@@ -63,6 +63,16 @@ QCoro::Task<bool> VisitFlows::openTypewriter(std::optional<QString> sceneId, QSt
     if (!store || !book || m_filing) co_return false;
     const QString bookId = book->book.id;
     const QString folder = book->book.folderName;
+    if (m_heldAfterLeaving) {
+        // The sheet left unwritten goes to the folder before any sheet is read from it.
+        try {
+            co_await writeLiveSheet();
+        } catch (...) {
+            report(std::current_exception());
+            co_return false;
+        }
+        if (!(book = m_hooks.openBook ? m_hooks.openBook() : nullptr) || book->book.id != bookId) co_return false;
+    }
     if (m_session && m_session->bookId != bookId) m_session.reset();
     const auto stillOpen = [this, bookId]() -> OpenBook * {
         OpenBook *open = m_hooks.openBook ? m_hooks.openBook() : nullptr;
@@ -297,7 +307,7 @@ QCoro::Task<void> VisitFlows::insertSheet() {
 
 QCoro::Task<void> VisitFlows::writeLiveSheet() {
     std::shared_ptr<WorkspaceStore> store = this->store();
-    if (!store || !bookOfVisit() || !m_loop.screenShown() || m_filing || m_liveSheetFiled) co_return;
+    if (!store || !bookOfVisit() || !holdsLiveSheet() || m_filing || m_liveSheetFiled) co_return;
     co_await m_liveWrite; // one write of the live sheet at a time
     if (!bookOfVisit() || m_filing || m_liveSheetFiled) co_return;
     QPromise<void> writing; // finishes as it goes, however this flow ends
@@ -331,11 +341,14 @@ QCoro::Task<void> VisitFlows::writeLiveSheetOnce(std::shared_ptr<WorkspaceStore>
         .stackId = stored ? stored->stackId : std::nullopt,
     };
     co_await store->saveSheet(folder, live);
+    m_heldAfterLeaving = false;
 }
+
+bool VisitFlows::holdsLiveSheet() const { return m_loop.screenShown() || m_heldAfterLeaving; }
 
 QCoro::Task<void> VisitFlows::storeLiveSheet() {
     std::shared_ptr<WorkspaceStore> store = this->store();
-    if (!store || !bookOfVisit() || !m_loop.screenShown()) co_return;
+    if (!store || !bookOfVisit() || !holdsLiveSheet()) co_return;
     co_await writeLiveSheet();
     if (OpenBook *book = bookOfVisit()) book->book = co_await store->saveBook(book->book);
 }
@@ -343,13 +356,13 @@ QCoro::Task<void> VisitFlows::storeLiveSheet() {
 QCoro::Task<std::optional<VisitReturn>> VisitFlows::leaveTypewriter() {
     std::shared_ptr<WorkspaceStore> store = this->store();
     if (m_filing || !store || !bookOfVisit()) co_return std::nullopt;
+    const VisitReturn back = visitReturn(*m_session);
+    const QString liveId = m_session->liveSheetId;
     try {
         co_await storeLiveSheet();
         OpenBook *book = bookOfVisit();
         if (!book) co_return std::nullopt;
-        const VisitReturn back = visitReturn(*m_session);
         const QString folder = book->book.folderName;
-        const QString liveId = m_session->liveSheetId;
         if (back.space == VisitReturnSpace::Desk) {
             co_await store->saveDesk(folder, book->desk);
         } else if (back.space == VisitReturnSpace::Unsorted && !isPlaced(book->order, liveId)) {
@@ -359,10 +372,17 @@ QCoro::Task<std::optional<VisitReturn>> VisitFlows::leaveTypewriter() {
         store->endSheetVisit(liveId);
         co_return back;
     } catch (...) {
-        // Unsaved, the sheet stays in the machine: leaving now would lose what was typed.
         report(std::current_exception());
     }
-    co_return std::nullopt;
+    // The folder cannot take the sheet now (moved, read-only, full). The writer may leave all the same:
+    // the sheet stays in the machine's memory with its place in the book, and the store stays marked,
+    // so the next save that goes through writes them.
+    OpenBook *book = bookOfVisit();
+    if (!book) co_return std::nullopt;
+    if (back.space == VisitReturnSpace::Unsorted && !isPlaced(book->order, liveId)) book->order.unsorted.append(liveId);
+    m_heldAfterLeaving = true;
+    store->markDirty();
+    co_return back;
 }
 
 } // namespace qf

@@ -67,6 +67,8 @@ private:
     void report(std::exception_ptr failure) const;
     void enterInStackMap(const QString &sheetId, const std::optional<QString> &stackId) const;
     void restoreMachine(MachineSnapshot snapshot);
+    // The machine's sheet is the writer's latest: on screen, or left there unwritten.
+    bool holdsLiveSheet() const;
 
     QCoro::Task<void> fileEjected(std::shared_ptr<WorkspaceStore> store, Sheet sheet);
     QCoro::Task<bool> takeUpcomingSheet(std::shared_ptr<WorkspaceStore> store, MachineEvents ejectEvents);
@@ -82,6 +84,7 @@ private:
     bool m_filing = false;         // an eject is in progress
     bool m_liveSheetFiled = false; // the live sheet has left the machine and is filed
     QFuture<void> m_liveWrite;     // the write of the live sheet under way, if any
+    bool m_heldAfterLeaving = false; // left while the live sheet could not be written
 };
 
 } // namespace qf

@@ -1,9 +1,11 @@
 #include "frame_harness.h"
+#include "keep_look.h"
 
 #include "app/book_flows.h"
 #include "app/error_panel.h"
 #include "app/library_screen.h"
 #include "app/overlay_layer.h"
+#include "app/quit_confirmation.h"
 #include "app/setup_screen.h"
 #include "app/title_dialog.h"
 
@@ -177,6 +179,70 @@ TEST_F(FrameTest, AFailedSaveIsReportedAndRepeatedLater) {
     awaitTask(store->flush());
     EXPECT_EQ(savedTitle(), QStringLiteral("Dawn"));
     EXPECT_EQ(app.frame->status().text(), QStringLiteral("Saved"));
+}
+
+TEST_F(FrameTest, TheErrorPanelGoesWhenALaterSaveSucceeds) {
+    startOnLibrary();
+    openNewBook(QStringLiteral("Dusk"));
+    const std::shared_ptr<WorkspaceStore> store = app.store();
+    const QString away = app.root() + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(app.root(), away));
+    app.frame->bookView().openBook()->book.title = QStringLiteral("Dawn");
+    store->markDirty();
+    EXPECT_THROW(awaitTask(store->flush()), StorageError);
+    auto *panel = qobject_cast<ErrorPanel *>(app.frame->overlay().content());
+    ASSERT_NE(panel, nullptr);
+    // The moved folder is named as such, with its remedy at hand.
+    EXPECT_TRUE(hasLabel(panel, QStringLiteral("The workspace folder cannot be reached: it may have been moved, "
+                                               "renamed or disconnected. Choose the folder again.")));
+    EXPECT_NE(app.button(panel, QStringLiteral("Choose folder again…")), nullptr);
+
+    ASSERT_TRUE(QDir().rename(away, app.root()));
+    store->markDirty();
+    awaitTask(store->flush());
+    EXPECT_FALSE(app.frame->overlay().isVisible());
+    EXPECT_EQ(app.frame->status().text(), QStringLiteral("Saved"));
+}
+
+// Closing the window writes what is marked; when the folder cannot take it, the writer is asked first.
+TEST_F(FrameTest, ClosingWhileChangesCannotBeWrittenAsksBeforeQuitting) {
+    startOnLibrary();
+    openNewBook(QStringLiteral("Dusk"));
+    const QString away = app.root() + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(app.root(), away));
+    app.frame->bookView().openBook()->book.title = QStringLiteral("Dawn");
+    app.store()->markDirty();
+
+    app.window.close();
+    QuitConfirmation *question = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (question = qobject_cast<QuitConfirmation *>(app.frame->overlay().content())); }));
+    EXPECT_TRUE(app.window.isVisible());
+    EXPECT_TRUE(app.frame->overlay().isVisible());
+    keepLook(app.window, QStringLiteral("close-confirmation"));
+
+    app.button(question, QStringLiteral("Cancel"))->click();
+    EXPECT_TRUE(app.window.isVisible());
+    EXPECT_FALSE(app.frame->overlay().isVisible());
+    EXPECT_TRUE(app.store()->isDirty());
+
+    // With the folder back, closing saves and quits without a question.
+    ASSERT_TRUE(QDir().rename(away, app.root()));
+    app.window.close();
+    ASSERT_TRUE(waitUntil([&] { return !app.window.isVisible(); }));
+    EXPECT_EQ(savedTitle(), QStringLiteral("Dawn"));
+}
+
+TEST_F(FrameTest, QuittingWithoutSavingClosesTheWindow) {
+    startOnLibrary();
+    openNewBook(QStringLiteral("Dusk"));
+    ASSERT_TRUE(QDir().rename(app.root(), app.root() + QStringLiteral("-away")));
+    app.store()->markDirty();
+    app.window.close();
+    QuitConfirmation *question = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (question = qobject_cast<QuitConfirmation *>(app.frame->overlay().content())); }));
+    app.button(question, QStringLiteral("Quit without saving"))->click();
+    EXPECT_FALSE(app.window.isVisible());
+    ASSERT_TRUE(QDir().rename(app.root() + QStringLiteral("-away"), app.root()));
 }
 
 TEST_F(FrameTest, ChoosingTheFolderAgainRetriesTheSave) {

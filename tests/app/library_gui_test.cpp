@@ -184,6 +184,56 @@ TEST_F(LibraryTest, ImportingNotesMdMakesANewManuscriptNamedNotes) {
     EXPECT_EQ(open->order.unsorted.size(), 1);
 }
 
+class LibraryImportTest : public LibraryTest {
+protected:
+    QTemporaryDir files;
+    QStringList posted;
+
+    // A text of that many full sheets, offered by the chooser, imported as a new manuscript.
+    void importSheets(int sheets, const std::function<void(const QString &)> &onPost = {}) {
+        QStringList lines;
+        for (int i = 1; i <= sheets * 64; ++i) lines << QStringLiteral("Line %1").arg(i);
+        const QString path = files.filePath(QStringLiteral("Long.txt"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines.join(u'\n').toUtf8());
+        file.close();
+        app.chooser.answers = {{path}};
+        QObject::connect(&app.frame->status(), &StatusLine::posted, app.frame, [this, onPost](const QString &text) {
+            posted << text;
+            if (onPost) onPost(text);
+        });
+        app.frame->library().importText(std::nullopt);
+        ASSERT_TRUE(waitUntil([&] { return posted.join(u'|').contains(QStringLiteral("Imported sheets: ")); }, 60000));
+    }
+
+    QStringList storedUnsorted(const QString &title) {
+        for (const ListedBook &listed : awaitTask(app.store()->listForHome()))
+            if (listed.book.title == title) return awaitTask(app.store()->loadBook(listed.book.id))->order.unsorted;
+        return {};
+    }
+};
+
+TEST_F(LibraryImportTest, ALongImportTellsItsProgressAndItsEnd) {
+    importSheets(25);
+    QStringList progress = posted.filter(QStringLiteral("Importing sheet"));
+    ASSERT_EQ(progress.size(), 25);
+    EXPECT_EQ(progress.first(), QStringLiteral("Importing sheet 1 of 25…"));
+    EXPECT_EQ(progress.last(), QStringLiteral("Importing sheet 25 of 25…"));
+    ASSERT_TRUE(waitUntil([&] { return app.frame->bookView().openBook()->order.unsorted.size() == 25; }));
+    EXPECT_EQ(app.frame->status().text(), QStringLiteral("Imported sheets: 25. Saved."));
+    EXPECT_EQ(app.frame->screen(), Screen::Book);
+}
+
+// Leaving the book saves it; that save must not put back the order from before the import.
+TEST_F(LibraryImportTest, LeavingTheBookDuringAnImportKeepsEverySheetInUnsorted) {
+    importSheets(25, [this](const QString &text) {
+        if (text == QStringLiteral("Importing sheet 5 of 25…")) app.frame->books().leaveBook();
+    });
+    ASSERT_TRUE(waitUntil([&] { return app.frame->screen() == Screen::Library; }));
+    EXPECT_EQ(storedUnsorted(QStringLiteral("Long")).size(), 25);
+}
+
 TEST_F(LibraryTest, ToTheTypewriterOpensTheContinuedBookAtTheMachine) {
     makeBooks({QStringLiteral("Dusk")});
     auto *continueCard = library().widget()->findChild<ContinueCardView *>();

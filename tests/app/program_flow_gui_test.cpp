@@ -1,8 +1,12 @@
 // The writer's whole road through the program's own screens: library, book, typewriter and back.
 #include "frame_harness.h"
+#include "keep_look.h"
 
 #include "app/book_flows.h"
+#include "app/error_panel.h"
 #include "app/library_flows.h"
+#include "app/overlay_layer.h"
+#include "app/quit_confirmation.h"
 #include "app/typewriter_screen_view.h"
 #include "book/book_screen.h"
 #include "book/book_spaces.h"
@@ -75,6 +79,57 @@ TEST_F(ProgramFlowTest, TypingAndSettingTheManuscriptAsideFilesTheSheetAndReturn
     const std::optional<OpenBook> reread = awaitTask(app.store()->loadBook(bookId));
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->order.unsorted, QStringList{live});
+}
+
+// The workspace folder renamed while typing: the writer can leave the machine, is offered the folder
+// again, and is asked before a quit would lose the words that could not be written.
+TEST_F(ProgramFlowTest, AMovedWorkspaceLetsTheWriterLeaveAndAsksBeforeQuitting) {
+    toTheTypewriter();
+    type("Typed after the move.");
+    const QString live = liveSheetId();
+    const QString away = app.root() + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(app.root(), away));
+
+    awaitTask(typewriter().leaveTypewriter());
+    ASSERT_TRUE(waitUntil([&] { return app.frame->screen() == Screen::Book; }));
+    EXPECT_EQ(app.frame->bookView().openBook()->order.unsorted, QStringList{live});
+
+    // The library cannot be read from a folder that is gone: the book stays, and the panel says why.
+    awaitTask(app.frame->books().leaveBook());
+    EXPECT_EQ(app.frame->screen(), Screen::Book);
+    auto *panel = qobject_cast<ErrorPanel *>(app.frame->overlay().content());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(app.button(panel, QStringLiteral("Choose folder again…")), nullptr);
+
+    app.window.close();
+    QuitConfirmation *question = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (question = qobject_cast<QuitConfirmation *>(app.frame->overlay().content())); }));
+    app.button(question, QStringLiteral("Cancel"))->click();
+    EXPECT_TRUE(app.window.isVisible());
+
+    ASSERT_TRUE(QDir().rename(away, app.root()));
+    app.window.close();
+    ASSERT_TRUE(waitUntil([&] { return !app.window.isVisible(); }));
+    EXPECT_EQ(storedText(live), QStringLiteral("Typed after the move."));
+    EXPECT_EQ(awaitTask(app.store()->loadBook(bookId))->order.unsorted, QStringList{live});
+}
+
+TEST_F(ProgramFlowTest, AnImportShowsItsProgressOnTheBookScreen) {
+    QStringList lines;
+    for (int i = 1; i <= 12 * 64; ++i) lines << QStringLiteral("Line %1").arg(i);
+    QTemporaryDir files;
+    QFile file(files.filePath(QStringLiteral("Long.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lines.join(u'\n').toUtf8());
+    file.close();
+    app.chooser.answers = {{file.fileName()}};
+    QObject::connect(&app.frame->status(), &StatusLine::posted, app.frame, [this](const QString &text) {
+        if (text == QStringLiteral("Importing sheet 6 of 12…")) keepLook(app.window, QStringLiteral("import-progress"));
+    });
+    app.frame->library().importText(bookId);
+    ASSERT_TRUE(waitUntil([&] { return app.frame->status().text() == QStringLiteral("Imported sheets: 12. Saved."); },
+                          60000));
+    EXPECT_EQ(app.frame->bookView().openBook()->order.unsorted.size(), 12);
 }
 
 TEST_F(ProgramFlowTest, OpeningTheBookAgainFromTheTypewriterKeepsEverythingTyped) {

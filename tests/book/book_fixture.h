@@ -78,14 +78,23 @@ protected:
 
     template <class T>
     T *find(const QString &accessibleName) const {
-        for (T *widget : screen.drawing()->findChildren<T *>())
+        for (T *widget : all<T>())
             if (widget->accessibleName() == accessibleName) return widget;
         return nullptr;
     }
 
+    // The screen's widgets, leaving out the areas of earlier drawings that wait to be deleted.
     template <class T>
     QList<T *> all() const {
-        return screen.drawing()->findChildren<T *>();
+        QList<T *> found;
+        for (T *widget : screen.findChildren<T *>())
+            if (!insideDiscardedArea(widget)) found.append(widget);
+        return found;
+    }
+
+    bool insideDiscardedArea(const QWidget *widget) const {
+        while (widget && widget->parentWidget() != &screen) widget = widget->parentWidget();
+        return widget && !widget->isVisibleTo(&screen);
     }
 
     QStringList labelTexts() const {

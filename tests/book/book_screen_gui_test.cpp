@@ -8,6 +8,9 @@
 #include "theme/back_link.h"
 #include "theme/theme_button.h"
 
+#include <QAccessible>
+#include <QPointer>
+
 namespace qf::test {
 namespace {
 
@@ -26,7 +29,7 @@ protected:
 
     bool hasButton(const QString &text) const {
         for (theme::ThemeButton *button : all<theme::ThemeButton>())
-            if (button->text() == text) return true;
+            if (button->text() == text && button->isVisibleTo(&screen)) return true;
         return false;
     }
 };
@@ -107,6 +110,35 @@ TEST_F(BookScreenTest, TitleEditReachesTheBookMarksDirtyAndRedraws) {
     typeInto(titleField(), "");
     EXPECT_EQ(book().title, "");
     EXPECT_EQ(titleField()->text(), "A lighthouse keeper who counts ships at "); // its first 40 characters
+}
+
+// A screen reader holds on to the interfaces of what it has seen and asks about them while the screen
+// is redrawn; a redraw that tore down the bar and the rail left it asking about deleted widgets.
+TEST_F(BookScreenTest, RedrawsKeepTheBarAndRailThatAScreenReaderHolds) {
+    openBook("Atlas");
+    QList<std::pair<QAccessible::Id, QPointer<QWidget>>> held;
+    for (QWidget *widget : all<QWidget>()) {
+        if (widget == screen.drawing() || screen.drawing()->isAncestorOf(widget)) continue;
+        held.append({QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget)), widget});
+    }
+    ASSERT_GE(held.size(), 10);
+    const QPointer<QWidget> firstArea = screen.drawing();
+
+    for (int i = 0; i < 40; ++i) {
+        session.showSpace(i % 2 ? spaceJournal : spaceTitlePage);
+        if (i == 0) EXPECT_TRUE(firstArea) << "the replaced area is deleted later, not during the redraw";
+        for (const auto &[id, widget] : held) {
+            ASSERT_TRUE(widget) << "redraw " << i << " deleted a widget of the bar or the rail";
+            QAccessibleInterface *interface = QAccessible::accessibleInterface(id);
+            ASSERT_TRUE(interface && interface->isValid());
+            EXPECT_EQ(interface->object(), widget.data());
+            interface->text(QAccessible::Name); // what a screen reader asks
+        }
+        QCoreApplication::processEvents();
+    }
+    settle();
+    EXPECT_FALSE(firstArea);
+    EXPECT_EQ(activeItem(), "Journal");
 }
 
 TEST_F(BookScreenTest, EscapeLeavesTheBookUnlessTypingInAField) {

@@ -47,6 +47,17 @@ TEST_F(FileAccessTest, HostFailuresArriveAsTheirText) {
     EXPECT_EQ(failureOf(fs.list("none")), "not a directory");
 }
 
+// The writer is told which file failed, so every failure names the path it concerns.
+TEST_F(FileAccessTest, HostFailuresNameTheirPath) {
+    try {
+        test::awaitTask(fs.read("Book/missing.json"));
+        FAIL() << "no failure";
+    } catch (const PersistError &error) {
+        EXPECT_EQ(error.path(), "Book/missing.json");
+        EXPECT_TRUE(error.message().endsWith("(os error 2)"));
+    }
+}
+
 TEST_F(FileAccessTest, WritesAndRenamesRunInCallOrderAndAFailureDoesNotStopTheNext) {
     auto first = fs.write("a.txt", "first");
     auto second = fs.write("a.txt", "second");

@@ -27,7 +27,7 @@ protected:
     QStringList import(const QString &name, const QString &text, std::optional<QString> chapter = std::nullopt) {
         int next = 0;
         RewriteMirror rewrite = [this] { return countMirrorPass(); };
-        return awaitTask(importPlainText(fs, "Novel", name, text, std::move(chapter), saveHook(), rewrite, importedAt,
+        return awaitTask(importPlainText(fs, "Novel", name, text, std::move(chapter), saveHook(), rewrite, {}, importedAt,
                                          [next]() mutable { return QString("id-%1").arg(++next); }));
     }
 
@@ -93,6 +93,61 @@ TEST_F(TextImport, ALongTextBecomesOneStackAppendedToTheChapterInOrder) {
     EXPECT_TRUE(sheetText(saved[2].sheet).trimmed().startsWith("Line 129"));
     EXPECT_EQ(placement().sheetsOf("chapter-1"), (QStringList{"old-in-chapter", "id-2", "id-3", "id-4"}));
     EXPECT_EQ(placement().unsorted, QStringList{"old-unsorted"});
+}
+
+// A long import places its sheets as it goes: quitting or failing midway leaves every written sheet
+// in a list, never a sheet file that nothing refers to.
+TEST_F(TextImport, ALongImportPlacesItsSheetsInBatchesAndKeepsThemWhenAWriteFails) {
+    QStringList lines;
+    for (int i = 1; i <= 30 * 64; ++i) lines << QString("Line %1").arg(i);
+    QList<int> placedWhenSaving;
+    QStringList told;
+    int next = 0;
+    const SaveSheet failingAt24 = [&](SheetRecord record) -> QCoro::Task<void> {
+        placedWhenSaving << int(placement().unsorted.size()) - 1;
+        if (saved.size() == 23) throw StorageError("Read-only file system (os error 30)");
+        saved.append(record);
+        co_return;
+    };
+    const ImportProgress progress = [&](int written, int total) { told << QString("%1/%2").arg(written).arg(total); };
+    try {
+        awaitTask(importPlainText(fs, "Novel", "long.txt", lines.join("\n"), std::nullopt, failingAt24,
+                                  []() -> QCoro::Task<void> { co_return; }, progress, importedAt,
+                                  [&next] { return QString("id-%1").arg(++next); }));
+        FAIL() << "no failure";
+    } catch (const StorageError &error) {
+        EXPECT_EQ(error.message(), "Read-only file system (os error 30)");
+    }
+    ASSERT_EQ(saved.size(), 23);
+    QStringList written{"old-unsorted"};
+    for (const SheetRecord &record : saved) written << record.id;
+    EXPECT_EQ(placement().unsorted, written);
+    EXPECT_EQ(placedWhenSaving.value(10), 10); // the first batch was placed before the eleventh sheet
+    EXPECT_EQ(placedWhenSaving.value(20), 20);
+    EXPECT_EQ(told.first(), "1/30");
+    EXPECT_EQ(told.last(), "23/30");
+}
+
+// The open book's order, saved from memory while the import runs, lacks the sheets placed so far.
+TEST_F(TextImport, SheetsPlacedBeforeASaveOfTheOrderFromMemoryAreNotLost) {
+    QStringList lines;
+    for (int i = 1; i <= 30 * 64; ++i) lines << QString("Line %1").arg(i);
+    const Placement inMemory = placement();
+    int next = 0;
+    const SaveSheet savedOverMemory = [&](SheetRecord record) -> QCoro::Task<void> {
+        if (saved.size() == 15) co_await writePlacementFile(fs, "Novel", inMemory);
+        saved.append(record);
+    };
+    const QStringList ids = awaitTask(importPlainText(fs, "Novel", "long.txt", lines.join("\n"), std::nullopt,
+                                                      savedOverMemory, []() -> QCoro::Task<void> { co_return; }, {},
+                                                      importedAt, [&next] { return QString("id-%1").arg(++next); }));
+    ASSERT_EQ(ids.size(), 30);
+    QStringList unsorted = placement().unsorted;
+    EXPECT_EQ(unsorted.takeFirst(), "old-unsorted");
+    std::sort(unsorted.begin(), unsorted.end());
+    QStringList expected = ids;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(unsorted, expected);
 }
 
 TEST_F(TextImport, ATextTooLongToLayOutWritesNothingButItsOriginal) {

@@ -6,6 +6,8 @@
 #include "typewriter/paper_view.h"
 #include "typewriter/typing_loop.h"
 
+#include <QDir>
+
 using namespace qf;
 using qf::test::awaitTask;
 
@@ -157,6 +159,29 @@ TEST_F(TypewriterScreenTest, LeavingFromUnsortedFilesTheLiveSheetThereAndFromACh
     ASSERT_TRUE(openAtLastPlace());
     EXPECT_EQ(liveSheetId(), inChapter);
     EXPECT_TRUE(machineText().contains("continued"));
+}
+
+// A workspace folder renamed while typing: the writer may still set the manuscript aside, and what was
+// typed stays in the machine until a save goes through again.
+TEST_F(TypewriterScreenTest, LeavingWhileTheFolderIsGoneKeepsTheSheetForTheNextSave) {
+    std::optional<VisitReturn> back;
+    QObject::connect(screen.get(), &TypewriterScreen::left, [&](VisitReturn where) { back = where; });
+    ASSERT_TRUE(openAtLastPlace());
+    type("typed after the move");
+    const QString live = liveSheetId();
+    const QString away = workspace.path() + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(workspace.path(), away));
+
+    awaitTask(screen->leaveTypewriter());
+    EXPECT_TRUE(back) << "the writer was kept at the machine";
+    EXPECT_GE(failedFlows, 1); // and was told why the sheet is not saved
+    EXPECT_TRUE(store->isDirty());
+    screen->hide();
+
+    ASSERT_TRUE(QDir().rename(away, workspace.path()));
+    awaitTask(screen->writeLiveSheet()); // the frame's next timed save
+    ASSERT_TRUE(stored(live));
+    EXPECT_TRUE(sheetText(stored(live)->sheet).contains("typed after the move"));
 }
 
 TEST_F(TypewriterScreenTest, EnterOnTheLastLineEjectsAtOnceAndDarkensTheBellZone) {
