@@ -72,7 +72,7 @@ QCoro::Task<QString> FileAccess::read(const QString &path) {
 }
 
 QCoro::Task<QByteArray> FileAccess::readBytes(const QString &path) {
-    return settle(worker_.run([root = root_, path] { return wsReadBytes(root, path); }));
+    return settle(worker_.run([root = root_, path] { return wsReadBytes(root, path); }), path);
 }
 
 QCoro::Task<void> FileAccess::write(const QString &path, const QString &text) {
