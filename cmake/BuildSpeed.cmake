@@ -1,4 +1,4 @@
-# Compile and link speed: a compiler cache when one is installed, a fast linker, files compiled in
+# Compile and link speed: a fast linker, files compiled in
 # batches (the same templates instantiated once per batch, not once per file) and shared precompiled
 # headers (one set for models and storage, one for screens, one for tests).
 
@@ -6,8 +6,12 @@
 set(CMAKE_UNITY_BUILD ON)
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 6)
 
+# A compiler cache pays off only when the same tree is rebuilt after switching branches: the batch files
+# name their sources by absolute path, so other checkouts never hit, and every miss costs a preprocessor
+# run. So it is a choice (-DQUIREFOLD_CCACHE=ON), not the default.
+option(QUIREFOLD_CCACHE "Compile through ccache" OFF)
 find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM)
+if(QUIREFOLD_CCACHE AND CCACHE_PROGRAM)
   # Precompiled headers are only cached when the cache ignores their time stamps.
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
