@@ -39,6 +39,16 @@ protected:
         return stored ? stored->title : QString();
     }
 
+    // The workspace folder moves away under the open book, whose next save then fails; answers where it went.
+    QString failASaveWithTheFolderMoved(WorkspaceStore &store) {
+        const QString away = app.root() + QStringLiteral("-away");
+        EXPECT_TRUE(QDir().rename(app.root(), away));
+        app.frame->bookView().openBook()->book.title = QStringLiteral("Dawn");
+        store.markDirty();
+        EXPECT_THROW(awaitTask(store.flush()), StorageError);
+        return away;
+    }
+
     FrameHarness app;
 };
 
@@ -159,11 +169,7 @@ TEST_F(FrameTest, AFailedSaveIsReportedAndRepeatedLater) {
     startOnLibrary();
     openNewBook(QStringLiteral("Dusk"));
     const std::shared_ptr<WorkspaceStore> store = app.store();
-    const QString away = app.root() + QStringLiteral("-away");
-    ASSERT_TRUE(QDir().rename(app.root(), away));
-    app.frame->bookView().openBook()->book.title = QStringLiteral("Dawn");
-    store->markDirty();
-    EXPECT_THROW(awaitTask(store->flush()), StorageError);
+    const QString away = failASaveWithTheFolderMoved(*store);
 
     auto *panel = qobject_cast<ErrorPanel *>(app.frame->overlay().content());
     ASSERT_NE(panel, nullptr);
@@ -185,11 +191,7 @@ TEST_F(FrameTest, TheErrorPanelGoesWhenALaterSaveSucceeds) {
     startOnLibrary();
     openNewBook(QStringLiteral("Dusk"));
     const std::shared_ptr<WorkspaceStore> store = app.store();
-    const QString away = app.root() + QStringLiteral("-away");
-    ASSERT_TRUE(QDir().rename(app.root(), away));
-    app.frame->bookView().openBook()->book.title = QStringLiteral("Dawn");
-    store->markDirty();
-    EXPECT_THROW(awaitTask(store->flush()), StorageError);
+    const QString away = failASaveWithTheFolderMoved(*store);
     auto *panel = qobject_cast<ErrorPanel *>(app.frame->overlay().content());
     ASSERT_NE(panel, nullptr);
     // The moved folder is named as such, with its remedy at hand.
