@@ -8,10 +8,6 @@ namespace qf {
 
 namespace {
 
-// The storage's own words for a file it could not take in; the host's text is their cause.
-const QString unreadable = QStringLiteral("could not read the file");
-const QString notJson = QStringLiteral("file is corrupt and is not valid JSON");
-
 QString named(const QString &path) {
     return path.isEmpty() ? QStringLiteral("the file") : u'\u201C' + path + u'\u201D';
 }
@@ -83,7 +79,7 @@ ErrorReport explainFailure(const QString &hostText, const QString &path) {
     if (hostText.contains(QLatin1String("valid UTF-8")))
         return {sentence(QStringLiteral("%1 is not UTF-8 text. Save it with the UTF-8 encoding, then try again.").arg(file)),
                 false};
-    if (hostText == notJson)
+    if (hostText == corruptFileText)
         return {sentence(QStringLiteral("%1 is damaged and cannot be read; it was left as it is. Restore it from the "
                                         "book's history or an archive copy.")
                              .arg(file)),
@@ -97,7 +93,7 @@ ErrorReport errorReport(const StorageError &error) {
     if (!persist) return errorReport(error.message());
     const QString &path = persist->path();
     // "Could not read the file" says less than what kept it from being read.
-    const QString &told = persist->message() == unreadable && !persist->cause().isEmpty() ? persist->cause()
+    const QString &told = persist->message() == unreadableFileText && !persist->cause().isEmpty() ? persist->cause()
                                                                                           : persist->message();
     ErrorReport report = explainFailure(told, path);
     if (report.text == told) {

@@ -19,15 +19,21 @@ void RestoreFlows::offer(const QString &text, const QString &action, std::functi
     m_frame.overlay().present(dialog, OverlayLayer::Look::Top);
 }
 
+namespace {
+
+QString toldText(const PersistError &told) { return told.path() + QStringLiteral(": ") + told.message() + u'.'; }
+
+} // namespace
+
 void RestoreFlows::offerSheet(const DamagedSheet &damage) {
-    const QString text = damage.path() + QStringLiteral(": ") + damage.message() + u'.';
+    const QString text = toldText(damage);
     m_frame.status().post(text);
     offer(text, QStringLiteral("Restore"),
           [this, folder = damage.folder(), sheetId = damage.sheetId()] { restoreSheet(folder, sheetId); });
 }
 
 void RestoreFlows::tell(const RepairNotice &notice) {
-    const QString text = notice.path() + QStringLiteral(": ") + notice.message() + u'.';
+    const QString text = toldText(notice);
     m_frame.status().post(text);
     offer(text, QString(), {});
 }

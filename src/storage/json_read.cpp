@@ -66,7 +66,7 @@ Json parseRecordJson(const QByteArray &text) {
 }
 
 DamagedFile corruptFile(const QString &path, const QString &cause) {
-    return DamagedFile(path, QStringLiteral("file is corrupt and is not valid JSON"), cause);
+    return DamagedFile(path, corruptFileText, cause);
 }
 
 QCoro::Task<Json> readJson(FileAccess &fs, QString path, Json fallback) {
@@ -81,7 +81,7 @@ QCoro::Task<Json> readJsonRequired(FileAccess &fs, QString path) {
     try {
         bytes = co_await fs.readBytes(path);
     } catch (const StorageError &error) {
-        throw PersistError(path, QStringLiteral("could not read the file"), error.message());
+        throw PersistError(path, unreadableFileText, error.message());
     }
     // Text that is not UTF-8 is not JSON either: the parser checks both.
     try {

@@ -38,6 +38,10 @@ private:
     bool needsFolder_;
 };
 
+// The storage's words for a file it could not take in; the report explains them by their cause.
+inline const QString unreadableFileText = QStringLiteral("could not read the file");
+inline const QString corruptFileText = QStringLiteral("file is corrupt and is not valid JSON");
+
 // Damage dealt with as it was found, with nothing lost (a file kept aside and rebuilt, a file in another
 // encoding kept and read): the writer is told what was done, which is no failure.
 class RepairNotice : public PersistError {

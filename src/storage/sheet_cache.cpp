@@ -29,7 +29,7 @@ std::optional<SheetSummary> readSheetFile(const QString &root, const QString &pa
     if (!present) throw StorageError(present.error());
     if (!present.value()) return std::nullopt;
     const HostResult<QByteArray> bytes = wsReadBytes(root, path);
-    if (!bytes) throw PersistError(path, QStringLiteral("could not read the file"), bytes.error());
+    if (!bytes) throw PersistError(path, unreadableFileText, bytes.error());
     const QByteArray &json = bytes.value();
     if (std::optional<SheetSummary> quick = quickSummary(json)) return quick;
     Json value;
