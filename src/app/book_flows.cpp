@@ -78,27 +78,27 @@ QCoro::Task<void> BookFlows::saveOpenBook(std::shared_ptr<WorkspaceStore> store)
     if (!m_frame.bookView().openBook()) co_return;
     m_frame.bookView().commitEdits();
     if (TypewriterView *typewriter = typewriterOfOpenBook()) co_await typewriter->storeLiveSheet();
-    const OpenBook *open = m_frame.bookView().openBook();
-    if (!open) co_return;
-    const OpenBook book = *open;
-    const Book saved = co_await saveRecords(store, book, !m_importing.contains(book.book.id));
-    co_await store->writeMirrors(book.book.folderName);
-    takeSavedFigures(m_frame.bookView().openBook(), saved);
+    co_await saveWhole(store);
 }
 
 QCoro::Task<void> BookFlows::persist() {
     const std::shared_ptr<WorkspaceStore> store = m_frame.storeKeeper().current();
     if (!store || !m_frame.bookView().openBook()) co_return;
     if (TypewriterView *typewriter = typewriterOfOpenBook()) co_await typewriter->writeLiveSheet();
+    co_await saveWhole(store);
+    m_frame.noteSaved();
+}
+
+QCoro::Task<void> BookFlows::saveWhole(std::shared_ptr<WorkspaceStore> store) {
     const OpenBook *open = m_frame.bookView().openBook();
     if (!open) co_return;
     // The records as they stand now; the writer may go on changing them meanwhile.
     const OpenBook book = *open;
     const Book saved = co_await saveRecords(store, book, !m_importing.contains(book.book.id));
+    // The figures too, so that the library counts what was just typed.
     const Book refreshed = co_await store->refreshBookStats(saved, book.order);
     co_await store->writeMirrors(book.book.folderName);
     takeSavedFigures(m_frame.bookView().openBook(), refreshed);
-    m_frame.noteSaved();
 }
 
 void BookFlows::setImporting(const QString &bookId, bool importing) {

@@ -41,7 +41,10 @@ public:
     void setImporting(const QString &bookId, bool importing);
 
 private:
+    // Takes what the screens hold in hand, then saves whole.
     QCoro::Task<void> saveOpenBook(std::shared_ptr<WorkspaceStore> store);
+    // Every record of the open book, its figures and its mirror.
+    QCoro::Task<void> saveWhole(std::shared_ptr<WorkspaceStore> store);
     QCoro::Task<void> enterTypewriter(LastPlace place);
     // The typewriter while it holds a sheet of the open book.
     TypewriterView *typewriterOfOpenBook() const;

@@ -79,6 +79,9 @@ TEST_F(ProgramFlowTest, TypingAndSettingTheManuscriptAsideFilesTheSheetAndReturn
     const std::optional<OpenBook> reread = awaitTask(app.store()->loadBook(bookId));
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->order.unsorted, QStringList{live});
+    // The library's folder counts the sheet and shows its text, without waiting for a timed save.
+    EXPECT_EQ(reread->book.sheetCount, 1);
+    EXPECT_TRUE(reread->book.preview.startsWith(QStringLiteral("It was dusk."))) << qPrintable(reread->book.preview);
 }
 
 // The workspace folder renamed while typing: the writer can leave the machine, is offered the folder
