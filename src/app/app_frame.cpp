@@ -21,11 +21,13 @@ namespace qf {
 namespace {
 
 const QString localValuesFile = QStringLiteral("local-store.json");
+const QString keystrokeFolder = QStringLiteral("journal");
 
 } // namespace
 
 AppFrame::AppFrame(FrameServices services, QWidget *parent)
-    : QWidget(parent), m_chooser(services.chooser), m_parts(std::move(services.parts)),
+    : QWidget(parent), m_keystrokes(services.appDataFolder + u'/' + keystrokeFolder, m_worker),
+      m_chooser(services.chooser), m_parts(std::move(services.parts)),
       m_local(services.appDataFolder + u'/' + localValuesFile),
       m_settingsFile(AppDataFiles(services.appDataFolder), m_worker),
       m_keeper(m_worker, m_settingsFile,

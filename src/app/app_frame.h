@@ -5,6 +5,7 @@
 #include "app/status_line.h"
 #include "app/store_keeper.h"
 #include "shell/platform/local_store.h"
+#include "storage/keystroke_journal.h"
 #include "storage/workspace_settings.h"
 #include "typewriter/sound_engine.h"
 
@@ -61,6 +62,7 @@ public:
     StoreKeeper &storeKeeper() { return m_keeper; }
     WorkspaceSettingsFile &workspaceSettings() { return m_settingsFile; }
     StorageWorker &worker() { return m_worker; }
+    KeystrokeJournal &keystrokes() { return m_keystrokes; }
     Chooser &chooser() { return m_chooser; }
     LocalStore &localStore() { return m_local; }
     SoundEngine &sound() { return m_sound; }
@@ -103,6 +105,7 @@ private:
 
     // Destroyed last: stores and flows under way use it.
     StorageWorker m_worker;
+    KeystrokeJournal m_keystrokes;
     Chooser &m_chooser;
     FrameParts m_parts;
     LocalStore m_local;

@@ -1,6 +1,7 @@
 #include "app/book_flows.h"
 
 #include "app/app_frame.h"
+#include "storage/keystroke_recovery.h"
 
 namespace qf {
 
@@ -36,6 +37,7 @@ QCoro::Task<bool> BookFlows::openBook(QString bookId, BookTarget target) {
     co_await saveOpenBook(store);
     std::optional<OpenBook> loaded = co_await store->loadBook(bookId);
     if (!loaded) co_return false;
+    co_await recoverTyping(store, loaded->book);
     loaded->book = co_await store->refreshBookStats(loaded->book, loaded->order);
     QList<CutRecord> cuts = co_await store->loadCut(loaded->book.folderName);
     const LastPlace place = loaded->book.lastPlace;
@@ -45,6 +47,17 @@ QCoro::Task<bool> BookFlows::openBook(QString bookId, BookTarget target) {
     else
         m_frame.showScreen(AppFrame::Screen::Book);
     co_return true;
+}
+
+// Typing journaled by a run that stopped before saving it goes onto its sheets first. Should that
+// fail, the book opens all the same and the journal waits for the next opening.
+QCoro::Task<void> BookFlows::recoverTyping(std::shared_ptr<WorkspaceStore> store, Book book) {
+    try {
+        const int recovered = co_await recoverJournaledTyping(store, m_frame.keystrokes(), book.id, book.folderName);
+        if (recovered > 0) m_frame.status().post(recoveredText(recovered));
+    } catch (...) {
+        m_frame.showFailure(std::current_exception());
+    }
 }
 
 QCoro::Task<void> BookFlows::leaveBook() {

@@ -46,6 +46,7 @@ private:
     // Every record of the open book, its figures and its mirror.
     QCoro::Task<void> saveWhole(std::shared_ptr<WorkspaceStore> store);
     QCoro::Task<void> enterTypewriter(LastPlace place);
+    QCoro::Task<void> recoverTyping(std::shared_ptr<WorkspaceStore> store, Book book);
     // The typewriter while it holds a sheet of the open book.
     TypewriterView *typewriterOfOpenBook() const;
 

@@ -11,6 +11,7 @@ TypewriterScreenView::TypewriterScreenView(AppFrame &frame) : m_downloads(&frame
         .openBook = [&frame] { return frame.bookView().openBook(); },
         .stackMap = [this] { return &m_stackMap; },
         .onError = [&frame](std::exception_ptr failure) { frame.showFailure(failure); },
+        .journal = [&frame] { return &frame.keystrokes(); },
     };
     m_screen = new TypewriterScreen(frame.localStore(), frame.sound(), m_downloads, std::move(hooks));
     m_screen->setAccessibleName(QStringLiteral("Typewriter"));

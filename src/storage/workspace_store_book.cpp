@@ -13,7 +13,6 @@ namespace qf {
 namespace {
 
 // Files of book folders written by an earlier version, at the top of the book folder.
-constexpr QStringView oldBookRecord = u"book.json";
 constexpr QStringView oldPlacement = u"manuscript/order.json";
 constexpr QStringView oldSheetsFolder = u"manuscript/sheets";
 constexpr QStringView oldCutFolder = u"cut";

@@ -10,7 +10,6 @@
 namespace qf {
 namespace {
 
-constexpr QStringView oldBookRecord = u"book.json"; // at the top of a book folder of an earlier version
 
 QString rebuiltText(const QString &keptAs, qsizetype books) {
     return QStringLiteral("the library list was damaged, so it was kept as %1 and rebuilt from the %2 book "

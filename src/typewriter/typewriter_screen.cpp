@@ -51,7 +51,10 @@ TypewriterScreen::TypewriterScreen(LocalStore &local, SoundEngine &sound, Downlo
     m_hint->setGraphicsEffect(hintFade);
 
     m_loop->onTyped = [this] { m_panels->hidePanels(); };
-    m_loop->onSheetChanged = [this] { markDirty(); };
+    m_loop->onSheetChanged = [this](const MachineEvents &events) {
+        m_visits->journalBatch(events);
+        markDirty();
+    };
     m_loop->onPastBottom = [this] { autoEject(); };
     m_loop->onWordCount = [this](int words) { m_top->setWordCount(words); };
     connect(m_paper->knob(), &PlatenKnob::lineTurned, this, [this](double lines, TurnSource) {

@@ -88,7 +88,7 @@ void TypingLoop::routeEvents(const MachineEvents &events) {
     paper_.endMarkToggle(machine_.isLoose());
     paper_.layoutChrome(machine_);
     reportWordCount();
-    notify(onSheetChanged);
+    if (onSheetChanged) onSheetChanged(events);
     if (shown_ && fedForward && machine_.pastBottom()) notify(onPastBottom);
 }
 

@@ -20,8 +20,8 @@ public:
 
     // A strike landed on paper (the machine panels hide).
     std::function<void()> onTyped;
-    // The sheet in the machine may have changed: raised after every routed batch.
-    std::function<void()> onSheetChanged;
+    // The sheet in the machine may have changed: raised after every routed batch, with the batch.
+    std::function<void(const MachineEvents &events)> onSheetChanged;
     // The print line is past the bottom of the page (the screen ejects the sheet).
     std::function<void()> onPastBottom;
     // The words of the whole sheet in the machine, after every batch and every layout while shown.

@@ -1,6 +1,7 @@
 #include "typewriter/visit_flows.h"
 
 #include "book/model/desk_items.h"
+#include "storage/keystroke_journal.h"
 #include "storage/workspace_store.h"
 #include "typewriter/model/machine_settings.h"
 #include "typewriter/typing_loop.h"
@@ -39,6 +40,33 @@ std::shared_ptr<WorkspaceStore> VisitFlows::store() const { return m_hooks.store
 
 void VisitFlows::report(std::exception_ptr failure) const {
     if (m_hooks.onError) m_hooks.onError(failure);
+}
+
+KeystrokeJournal *VisitFlows::journal() const { return m_hooks.journal ? m_hooks.journal() : nullptr; }
+
+void VisitFlows::journalBatch(const MachineEvents &events) {
+    KeystrokeJournal *journal = this->journal();
+    if (!journal || !m_session || m_liveSheetFiled) return;
+    KeystrokeBatch batch{.row = m_machine.row(), .col = m_machine.col()};
+    for (const MachineEvent &e : events)
+        if (e.type == MachineEvent::Type::Struck && !e.noPaper) batch.strikes.append({e.row, e.col, 0, e.strike});
+    // Each strike's place in its cell, counted back from the cell as the batch left it.
+    for (qsizetype i = 0; i < batch.strikes.size(); ++i) {
+        JournalStrike &s = batch.strikes[i];
+        qsizetype later = 0;
+        for (qsizetype j = i + 1; j < batch.strikes.size(); ++j)
+            later += batch.strikes[j].row == s.row && batch.strikes[j].col == s.col;
+        s.index = m_machine.sheet().get(s.row, s.col).size() - 1 - later;
+    }
+    const std::pair<double, int> at{batch.row, batch.col};
+    if (batch.strikes.isEmpty() && at == m_journaledAt) return;
+    m_journaledAt = at;
+    journal->record(m_session->bookId, m_session->liveSheetId, std::move(batch));
+}
+
+QCoro::Task<void> VisitFlows::cutJournal(QString sheetId, quint64 through) {
+    KeystrokeJournal *journal = this->journal();
+    if (journal && m_session) co_await journal->cutBack(m_session->bookId, sheetId, through);
 }
 
 void VisitFlows::enterInStackMap(const QString &sheetId, const std::optional<QString> &stackId) const {
@@ -191,6 +219,7 @@ QCoro::Task<void> VisitFlows::fileEjected(std::shared_ptr<WorkspaceStore> store,
     TypewriterSession &visit = *m_session;
     const QString folder = bookOfVisit()->book.folderName;
     const qint64 now = nowMs();
+    const quint64 journaled = journal() ? journal()->lastSequence() : 0; // the paper is out: nothing follows
 
     // The second eject of a visit glues the first sheet and this one into a stack.
     if (visit.sessionStackSheetIds.size() == 1 && !visit.sessionStackId) {
@@ -218,6 +247,7 @@ QCoro::Task<void> VisitFlows::fileEjected(std::shared_ptr<WorkspaceStore> store,
     co_await store->saveSheet(folder, filed);
     m_liveSheetFiled = true;
     store->endSheetVisit(filed.id);
+    co_await cutJournal(filed.id, journaled);
     enterInStackMap(filed.id, filed.stackId);
     visit.sessionStackSheetIds.append(filed.id);
 
@@ -319,6 +349,7 @@ QCoro::Task<void> VisitFlows::writeLiveSheet() {
 QCoro::Task<void> VisitFlows::writeLiveSheetOnce(std::shared_ptr<WorkspaceStore> store) {
     OpenBook *book = bookOfVisit();
     const MachineSnapshot snapshot = m_machine.snapshot();
+    const quint64 journaled = journal() ? journal()->lastSequence() : 0;
     book->book.lastPlace.row = int(snapshot.row);
     book->book.lastPlace.col = snapshot.col;
     const QString folder = book->book.folderName;
@@ -342,6 +373,7 @@ QCoro::Task<void> VisitFlows::writeLiveSheetOnce(std::shared_ptr<WorkspaceStore>
     };
     co_await store->saveSheet(folder, live);
     m_heldAfterLeaving = false;
+    co_await cutJournal(liveId, journaled);
 }
 
 bool VisitFlows::holdsLiveSheet() const { return m_loop.screenShown() || m_heldAfterLeaving; }

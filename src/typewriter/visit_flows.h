@@ -15,6 +15,7 @@
 
 namespace qf {
 
+class KeystrokeJournal;
 struct MachineSettings;
 struct OpenBook;
 struct SheetRecord;
@@ -27,6 +28,7 @@ struct TypewriterHooks {
     std::function<OpenBook *()> openBook; // changed in place: the frame's own records
     std::function<StackMap *()> stackMap; // the book screen's stack map of the open book
     std::function<void(std::exception_ptr)> onError; // a failed read or write, for the error panel
+    std::function<KeystrokeJournal *()> journal;      // where every batch typed on the live sheet goes first
 };
 
 // The visits to the typewriter: which sheet goes into the machine, where every ejected sheet is filed,
@@ -51,6 +53,8 @@ public:
     QCoro::Task<void> storeLiveSheet();
     // Stores the live sheet and files it for the way back; none when the visit cannot be left now.
     QCoro::Task<std::optional<VisitReturn>> leaveTypewriter();
+    // A batch the machine just routed: what it struck on the live sheet is journaled at once.
+    void journalBatch(const MachineEvents &events);
 
     const std::optional<TypewriterSession> &session() const { return m_session; }
     bool isEjecting() const { return m_filing; }
@@ -74,6 +78,9 @@ private:
     QCoro::Task<bool> takeUpcomingSheet(std::shared_ptr<WorkspaceStore> store, MachineEvents ejectEvents);
     QCoro::Task<void> startFreshSheet(std::shared_ptr<WorkspaceStore> store, MachineEvents ejectEvents);
     QCoro::Task<void> writeLiveSheetOnce(std::shared_ptr<WorkspaceStore> store);
+    KeystrokeJournal *journal() const;
+    // The sheet's journal after a save that holds every batch through `through`.
+    QCoro::Task<void> cutJournal(QString sheetId, quint64 through);
 
     Machine &m_machine;
     TypingLoop &m_loop;
@@ -85,6 +92,7 @@ private:
     bool m_liveSheetFiled = false; // the live sheet has left the machine and is filed
     QFuture<void> m_liveWrite;     // the write of the live sheet under way, if any
     bool m_heldAfterLeaving = false; // left while the live sheet could not be written
+    std::pair<double, int> m_journaledAt{-1, -1}; // the carriage as the journal last saw it
 };
 
 } // namespace qf

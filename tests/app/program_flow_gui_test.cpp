@@ -71,6 +71,8 @@ TEST_F(ProgramFlowTest, TypingAndSettingTheManuscriptAsideFilesTheSheetAndReturn
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->order.unsorted, QStringList{live});
     EXPECT_EQ(storedText(live), QStringLiteral("It was dusk."));
+    EXPECT_FALSE(QFile::exists(appDataFolder() + QStringLiteral("/journal/") + bookId + u'/' + live))
+        << "the save holds every key: the journal is cut back";
 
     // Escape on the book screen leaves once: the library shows and the book is saved with its sheet.
     app.key(Qt::Key_Escape);

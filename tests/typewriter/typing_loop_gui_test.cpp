@@ -69,7 +69,7 @@ protected:
         machine.setPageRows(43);
         machine.insertPaper();
         loop.onTyped = [this] { log.append("typed"); };
-        loop.onSheetChanged = [this] { log.append("changed"); };
+        loop.onSheetChanged = [this](const MachineEvents &) { log.append("changed"); };
         loop.onPastBottom = [this] { log.append("past bottom"); };
         loop.onWordCount = [this](int n) { words = n; };
         loop.setScreenShown(true);
