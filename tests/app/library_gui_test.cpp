@@ -1,5 +1,6 @@
 #include "frame_harness.h"
 
+#include "app/book_flows.h"
 #include "app/continue_card_view.h"
 #include "app/folder_button.h"
 #include "app/folder_card_view.h"

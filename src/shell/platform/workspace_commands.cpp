@@ -66,12 +66,7 @@ HostResult<Resolved> resolve(const QString &root, const QString &rel) {
     return Resolved{base, std::move(confined).value()};
 }
 
-HostStatus makeParent(const Resolved &target) {
-    std::error_code ec;
-    fs::create_directories(target.path.parent_path(), ec);
-    if (ec) return osError(ec);
-    return Done{};
-}
+HostStatus makeParent(const Resolved &target) { return makeFolders(target.path.parent_path()); }
 
 // The file a write or an append goes to, its folders made.
 HostResult<fs::path> fileToWrite(const QString &root, const QString &rel) {
@@ -160,10 +155,7 @@ HostResult<bool> wsExists(const QString &root, const QString &rel) {
 HostStatus wsMkdir(const QString &root, const QString &rel) {
     auto target = resolve(root, rel);
     if (!target) return failureOf(target);
-    std::error_code ec;
-    fs::create_directories(target.value().path, ec);
-    if (ec) return osError(ec);
-    return Done{};
+    return makeFolders(target.value().path);
 }
 
 HostStatus wsRemove(const QString &root, const QString &rel) {
@@ -187,10 +179,7 @@ HostStatus wsRename(const QString &root, const QString &fromRel, const QString &
     auto to = resolve(root, toRel);
     if (!to) return failureOf(to);
     if (auto made = makeParent(to.value()); !made) return made;
-    std::error_code ec;
-    fs::rename(from.value().path, to.value().path, ec);
-    if (ec) return osError(ec);
-    return Done{};
+    return renamePath(from.value().path, to.value().path);
 }
 
 HostResult<QList<std::optional<FileStamp>>> wsStamps(const QString &root, const QString &folderRel,

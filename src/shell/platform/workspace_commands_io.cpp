@@ -1,5 +1,7 @@
 #include "shell/platform/workspace_commands_io.h"
 
+#include "shell/platform/file_faults.h"
+
 #include <QByteArray>
 #include <QStringDecoder>
 
@@ -35,6 +37,7 @@ private:
 HostStatus writeAll(int fd, const QByteArray &bytes) {
     const char *next = bytes.constData();
     qsizetype left = bytes.size();
+    if (const int fault = file_faults::faultFor(file_faults::Step::Write)) return osError(fault);
     while (left > 0) {
         const ssize_t written = ::write(fd, next, size_t(left));
         if (written < 0) {
@@ -56,13 +59,20 @@ HostResult<QString> decodeUtf8(const QByteArray &bytes) {
     return text;
 }
 
+// Flushes the file's bytes to the device.
+HostStatus syncFile(int fd) {
+    if (const int fault = file_faults::faultFor(file_faults::Step::Sync)) return osError(fault);
+    if (::fsync(fd) != 0) return osError(errno);
+    return Done{};
+}
+
 // Writes a new file (or empties one) and flushes it to the device. A link in its place is refused,
 // so the write cannot be carried outside the workspace. A file left half written is removed.
 HostStatus writeDurably(const fs::path &path, const QByteArray &bytes) {
     FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
     if (!file.isOpen()) return osError(errno);
     HostStatus status = writeAll(file.fd(), bytes);
-    if (status && ::fsync(file.fd()) != 0) status = osError(errno);
+    if (status) status = syncFile(file.fd());
     if (file.close() != 0 && status) status = osError(errno);
     if (!status) ::unlink(path.c_str());
     return status;
@@ -146,7 +156,10 @@ HostStatus replaceFile(const fs::path &target, const QString &contents) {
         ::unlink(temporary.c_str());
         return HostError{roundTripFailed};
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return osError(errno);
+    if (HostStatus renamed = renamePath(temporary, target); !renamed) {
+        ::unlink(temporary.c_str());
+        return renamed;
+    }
 
     flushToDevice(target);
     flushToDevice(target.parent_path()); // makes the rename itself durable
@@ -162,9 +175,25 @@ HostStatus appendToFile(const fs::path &target, const QString &text) {
     if (end > 0 && ::pread(file.fd(), &last, 1, end - 1) == 1 && last != '\n') bytes.prepend('\n');
 
     HostStatus status = writeAll(file.fd(), bytes);
-    if (status && ::fsync(file.fd()) != 0) status = osError(errno);
+    if (status) status = syncFile(file.fd());
     if (file.close() != 0 && status) status = osError(errno);
     return status;
+}
+
+HostStatus renamePath(const fs::path &from, const fs::path &to) {
+    if (const int fault = file_faults::faultFor(file_faults::Step::Rename)) return osError(fault);
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) return osError(ec);
+    return Done{};
+}
+
+HostStatus makeFolders(const fs::path &path) {
+    if (const int fault = file_faults::faultFor(file_faults::Step::MakeFolder)) return osError(fault);
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) return osError(ec);
+    return Done{};
 }
 
 HostStatus removeFile(const fs::path &path) {

@@ -28,5 +28,7 @@ HostStatus replaceFile(const std::filesystem::path &target, const QString &conte
 HostStatus appendToFile(const std::filesystem::path &target, const QString &text);
 
 HostStatus removeFile(const std::filesystem::path &path); // a missing file is an error
+HostStatus renamePath(const std::filesystem::path &from, const std::filesystem::path &to);
+HostStatus makeFolders(const std::filesystem::path &path); // with every folder above it
 
 } // namespace qf::workspace_io

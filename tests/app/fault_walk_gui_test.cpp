@@ -1,0 +1,145 @@
+// Every step of a save that can fail on a real disk, failed in turn: the writer is told, no file is
+// left half written, nothing typed is lost, and the save after the fault writes everything.
+#include "frame_harness.h"
+
+#include "app/book_flows.h"
+#include "app/status_line.h"
+#include "app/typewriter_screen_view.h"
+#include "shell/platform/file_faults.h"
+#include "storage/model/placement.h"
+#include "typewriter/typewriter_screen.h"
+#include "typewriter/typing_loop.h"
+#include "typewriter/visit_flows.h"
+
+#include <QDirIterator>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace qf::test {
+namespace {
+
+using Step = file_faults::Step;
+
+const QList<Step> steps{Step::Write, Step::Sync, Step::Rename, Step::MakeFolder};
+const QList<int> errors{ENOSPC, EIO, EACCES};
+
+class FaultWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.startOnRememberedWorkspace();
+        const Book book = awaitTask(app.store()->createBook(QStringLiteral("Faults")));
+        folder = book.folderName;
+        ASSERT_TRUE(awaitTask(app.frame->books().openBook(book.id, BookTarget::atTypewriter())));
+    }
+    void TearDown() override { file_faults::disarm(); }
+
+    TypewriterScreen &typewriter() const {
+        return static_cast<TypewriterScreenView *>(app.frame->typewriterView())->screen();
+    }
+
+    // Runs the task with the fault armed; answers whether the fault struck, and expects the writer to
+    // be told then: by the task's failure, or by the error a timed save that ran meanwhile reported.
+    bool failsWith(Step step, int nth, const std::function<QCoro::Task<void>()> &task) {
+        bool failed = false;
+        const QMetaObject::Connection told =
+            QObject::connect(&app.frame->status(), &StatusLine::posted, [&failed](const QString &text) {
+                failed = failed || text != QStringLiteral("Saved");
+            });
+        file_faults::arm(step, nth, errors[nth % errors.size()]);
+        try {
+            awaitTask(task());
+        } catch (const std::exception &) {
+            failed = true;
+        }
+        QObject::disconnect(told);
+        const bool struck = file_faults::struck();
+        file_faults::disarm();
+        EXPECT_EQ(failed, struck) << "a fault is reported, and only a fault: step " << int(step) << ", " << nth
+                                  << (struck ? " struck" : " did not strike");
+        return struck;
+    }
+
+    void expectNoFileHalfWritten() {
+        QDirIterator files(app.root(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            EXPECT_FALSE(path.endsWith(u".tmp")) << "left behind: " << qPrintable(path);
+            if (!path.endsWith(u".json")) continue;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_NO_THROW(parseJson(file.readAll())) << qPrintable(path);
+        }
+    }
+
+    // The letters of the sheet, without the blanks and line breaks around them.
+    static QString lettersOf(const Sheet &sheet) {
+        return sheetText(sheet).remove(u' ').remove(u'\n');
+    }
+    QString storedText(const QString &sheetId) {
+        const std::optional<SheetRecord> record = awaitTask(app.store()->loadSheet(folder, sheetId));
+        return record ? lettersOf(record->sheet) : QString();
+    }
+
+    FrameHarness app{programParts()};
+    QString folder;
+};
+
+TEST_F(FaultWalk, ATimedSaveFailedAtAnyStepLosesNothingAndTheNextSaveWritesAll) {
+    QString typed;
+    int walked = 0;
+    for (const Step step : steps) {
+        for (int nth = 1;; ++nth) {
+            const QString key(QChar(u'a' + (walked % 26)));
+            typewriter().typingLoop().typeCharacter(key, 1000);
+            typed += key;
+            if (typed.size() % 40 == 0) typewriter().typingLoop().pressEnter();
+            const bool struck = failsWith(step, nth, [this] { return app.frame->books().persist(); });
+            const QString live = typewriter().visits().session()->liveSheetId;
+            if (!struck) {
+                EXPECT_EQ(storedText(live), typed);
+                break;
+            }
+            ++walked;
+            EXPECT_EQ(lettersOf(typewriter().machine().sheet()), typed) << "the machine keeps every key";
+            expectNoFileHalfWritten();
+            awaitTask(app.frame->books().persist());
+            EXPECT_EQ(storedText(live), typed) << "step " << int(step) << ", failure " << nth << ": "
+                                               << qPrintable(storedText(live));
+        }
+    }
+    EXPECT_GT(walked, 8);
+    std::printf("timed save: %d failure points walked\n", walked);
+}
+
+TEST_F(FaultWalk, AnImportFailedAtAnyStepLeavesTheBookReadableAndItsRetryPlacesEveryPage) {
+    const QString text = QStringLiteral("The harbour slept.\n\nLamps burned low.\n");
+    // A book not open in the frame, whose timed save would write its own order over the import's.
+    const Book book = awaitTask(app.store()->createBook(QStringLiteral("Imports")));
+    folder = book.folderName;
+    int walked = 0;
+    for (const Step step : steps) {
+        for (int nth = 1;; ++nth) {
+            const auto import = [this, text]() -> QCoro::Task<void> {
+                co_await app.store()->importPlainText(folder, QStringLiteral("harbour.txt"), text, std::nullopt);
+            };
+            const bool struck = failsWith(step, nth, import);
+            if (!struck) break;
+            ++walked;
+            expectNoFileHalfWritten();
+            ASSERT_TRUE(awaitTask(app.store()->loadBook(book.id)));
+            const QStringList retried = awaitTask(app.store()->importPlainText(
+                folder, QStringLiteral("harbour.txt"), text, std::nullopt));
+            const Placement order = awaitTask(app.store()->loadBook(book.id))->order;
+            for (const QString &sheetId : retried) {
+                EXPECT_TRUE(isPlaced(order, sheetId));
+                EXPECT_FALSE(storedText(sheetId).isEmpty());
+            }
+        }
+    }
+    EXPECT_GT(walked, 4);
+    std::printf("import: %d failure points walked\n", walked);
+}
+
+} // namespace
+} // namespace qf::test
