@@ -86,9 +86,13 @@ void startToLibrary(benchmark::State &state) {
     }
 }
 
+// A folder inside the runtime folder, where the program claims its place: usually a memory file system,
+// where the lock file's sync to disk costs nothing.
+QTemporaryDir inRuntimeFolder() { return QTemporaryDir(runtimeFolder() + QStringLiteral("/bench-XXXXXX")); }
+
 // Taking the place of the running program in an empty runtime folder: the lock file and the socket.
 void claimTheRunningPlace(benchmark::State &state) {
-    QTemporaryDir runtime;
+    const QTemporaryDir runtime = inRuntimeFolder();
     for (auto _ : state) {
         SingleProgram single(runtime.path());
         if (single.claim() != SingleProgram::Claim::Owner) state.SkipWithError("the place was not taken");
@@ -97,7 +101,7 @@ void claimTheRunningPlace(benchmark::State &state) {
 
 // Reference: one file made, written and removed in the same folder.
 void referenceFileMadeAndRemoved(benchmark::State &state) {
-    QTemporaryDir runtime;
+    const QTemporaryDir runtime = inRuntimeFolder();
     for (auto _ : state) {
         QFile file(runtime.path() + QStringLiteral("/reference"));
         file.open(QIODevice::WriteOnly);
