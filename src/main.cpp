@@ -6,6 +6,7 @@
 #include "shell/main_window.h"
 #include "shell/single_program.h"
 #include "shell/window_placement.h"
+#include "shell/platform/app_identifier.h"
 #include "shell/platform/local_store.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ int main(int argc, char **argv) {
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("quirefold"));
         QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
-        QGuiApplication::setDesktopFileName(QStringLiteral("com.tallowmere.typewriter"));
+        QGuiApplication::setDesktopFileName(qf::appIdentifier);
 
         // A second program on the same workspace would interleave its saves with ours.
         qf::SingleProgram single(qf::runtimeFolder());

@@ -1,7 +1,8 @@
 #include "shell/single_program.h"
 
+#include "shell/platform/app_identifier.h"
+
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -13,13 +14,10 @@ namespace qf {
 
 namespace {
 
-// Named by the application's identifier, which never changes between releases: a newer release
-// finds an older one that still runs.
-const QString placeName = QStringLiteral("com.tallowmere.typewriter");
 const QByteArray comeForward = QByteArrayLiteral("come forward\n");
 
 QString placeIn(const QString &folder, const char *suffix) {
-    return folder.isEmpty() ? QString() : folder + u'/' + placeName + QLatin1String(suffix);
+    return folder.isEmpty() ? QString() : folder + u'/' + appIdentifier + QLatin1String(suffix);
 }
 
 } // namespace
