@@ -1,5 +1,6 @@
 #include "shell/single_program.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -115,10 +116,16 @@ TEST_F(SingleProgramTest, WhatACrashedRunLeftIsTakenOverAndTheNewOwnerIsReached)
     }
 }
 
-TEST_F(SingleProgramTest, AProgramThatHoldsThePlaceButNeverAnswersIsNotJoined) {
+// A live process that took the lock and never listened, an hour ago: its lock is old, not stale.
+TEST_F(SingleProgramTest, AProgramThatHoldsThePlaceButNeverAnswersIsNotJoinedHoweverLongItRan) {
     SingleProgram names(folder());
-    QLockFile holder(names.lockPath()); // a live process that took the lock and never listened
+    QLockFile holder(names.lockPath());
     ASSERT_TRUE(holder.tryLock(0));
+    QFile lock(names.lockPath());
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    lock.close();
+
     SingleProgram start(folder());
     EXPECT_EQ(start.claim(200), Claim::Unanswered);
 }
