@@ -1,12 +1,14 @@
 // Start-up to the library: the frame built in the program's window on a workspace remembered from an
 // earlier run (twelve books with outlines and typed sheets, two of them shelved), timed until the
-// library has been painted.
+// library has been painted. Beside it, what finding out whether the program already runs adds to a
+// start (its network library is loaded anyway, by the sound's multimedia library).
 #include "store_bench_books.h"
 
 #include "app/app_frame.h"
 #include "theme/application_look.h"
 #include "shell/builtin_fonts.h"
 #include "shell/main_window.h"
+#include "shell/single_program.h"
 #include "shell/platform/chooser.h"
 
 #include <QApplication>
@@ -84,6 +86,33 @@ void startToLibrary(benchmark::State &state) {
     }
 }
 
+// A folder inside the runtime folder, where the program claims its place: usually a memory file system,
+// where the lock file's sync to disk costs nothing.
+QTemporaryDir inRuntimeFolder() { return QTemporaryDir(runtimeFolder() + QStringLiteral("/bench-XXXXXX")); }
+
+// Taking the place of the running program in an empty runtime folder: the lock file and the socket.
+void claimTheRunningPlace(benchmark::State &state) {
+    const QTemporaryDir runtime = inRuntimeFolder();
+    for (auto _ : state) {
+        SingleProgram single(runtime.path());
+        if (single.claim() != SingleProgram::Claim::Owner) state.SkipWithError("the place was not taken");
+    }
+}
+
+// Reference: one file made, written and removed in the same folder.
+void referenceFileMadeAndRemoved(benchmark::State &state) {
+    const QTemporaryDir runtime = inRuntimeFolder();
+    for (auto _ : state) {
+        QFile file(runtime.path() + QStringLiteral("/reference"));
+        file.open(QIODevice::WriteOnly);
+        file.write("12345\n");
+        file.close();
+        file.remove();
+    }
+}
+
+BENCHMARK(claimTheRunningPlace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(referenceFileMadeAndRemoved)->Unit(benchmark::kMicrosecond);
 BENCHMARK(startToLibrary)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

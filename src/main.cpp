@@ -4,6 +4,9 @@
 #include "shell/builtin_fonts.h"
 #include "shell/choosers.h"
 #include "shell/main_window.h"
+#include "shell/single_program.h"
+#include "shell/window_placement.h"
+#include "shell/platform/app_identifier.h"
 #include "shell/platform/local_store.h"
 
 #include <QApplication>
@@ -38,6 +41,16 @@ int main(int argc, char **argv) {
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("quirefold"));
         QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+        QGuiApplication::setDesktopFileName(qf::appIdentifier);
+
+        // A second program on the same workspace would interleave its saves with ours.
+        qf::SingleProgram single(qf::runtimeFolder());
+        switch (single.claim()) {
+        case qf::SingleProgram::Claim::Owner: break;
+        case qf::SingleProgram::Claim::Forwarded: return 0;
+        case qf::SingleProgram::Claim::Unanswered:
+            failStart(QStringLiteral("quirefold is already running and does not answer"));
+        }
         QApplication::setWindowIcon(qf::appIcon());
         qf::registerBuiltinFonts();
         qf::theme::applyApplicationLook(app);
@@ -46,12 +59,16 @@ int main(int argc, char **argv) {
         qf::NativeChooser chooser(&window);
         auto *frame = new qf::AppFrame({chooser, qf::appDataFolder()});
         window.setCentralWidget(frame);
+        qf::restorePlacement(frame->localStore(), window);
+        QObject::connect(&single, &qf::SingleProgram::forwardRequested, &window, &qf::MainWindow::comeForward);
         window.show();
         if (!window.isVisible()) failStart(QStringLiteral("the main window could not be shown"));
         qInstallMessageHandler(previous);
         for (const QString &message : std::as_const(heldMessages)) std::fprintf(stderr, "%s\n", qUtf8Printable(message));
         frame->start(); // runs on in the event loop: settings, typewriter, store, first screen
-        return app.exec();
+        const int status = app.exec();
+        qf::keepPlacement(frame->localStore(), window);
+        return status;
     } catch (const std::exception &error) {
         failStart(QString::fromUtf8(error.what()));
     } catch (...) {

@@ -1,5 +1,6 @@
 // The program killed while a writer types, again and again: every file stays whole, no filed sheet
 // leaves the order, and every key typed more than half a second before the kill is on its sheet.
+#include "program_path.h"
 #include "shell/platform/json.h"
 #include "storage/file_access.h"
 #include "storage/integrity.h"

@@ -86,6 +86,34 @@ TEST_F(ProgramFlowTest, TypingAndSettingTheManuscriptAsideFilesTheSheetAndReturn
     EXPECT_TRUE(reread->book.preview.startsWith(QStringLiteral("It was dusk."))) << qPrintable(reread->book.preview);
 }
 
+// F11 belongs to the window: on each screen it turns full screen on and off, and on the typewriter it
+// strikes nothing and leaves the panels as they were.
+TEST_F(ProgramFlowTest, F11TurnsFullScreenOnAndOffOnEveryScreenAndNeverReachesTheMachine) {
+    const auto toggleTwice = [&](const char *screen) {
+        SCOPED_TRACE(screen);
+        app.key(Qt::Key_F11);
+        EXPECT_TRUE(app.window.isFullScreen());
+        app.key(Qt::Key_F11);
+        EXPECT_FALSE(app.window.isFullScreen());
+    };
+    toggleTwice("book");
+    awaitTask(app.frame->showLibrary());
+    toggleTwice("library");
+
+    ASSERT_TRUE(awaitTask(app.frame->books().openBook(bookId, BookTarget::inSpace(spaceTitlePage))));
+    toTheTypewriter();
+    type("Dusk fell.");
+    const bool panelShown = typewriter().topPanel().isVisible();
+    app.key(Qt::Key_F11);
+    ASSERT_TRUE(app.window.isFullScreen());
+    keepLook(app.window, QStringLiteral("typewriter-full-screen"));
+    EXPECT_EQ(sheetText(typewriter().machine().sheet()).trimmed(), QStringLiteral("Dusk fell."));
+    EXPECT_EQ(typewriter().topPanel().isVisible(), panelShown);
+    app.key(Qt::Key_F11);
+    EXPECT_FALSE(app.window.isFullScreen());
+    EXPECT_EQ(app.frame->screen(), Screen::Typewriter);
+}
+
 // The workspace folder renamed while typing: the writer can leave the machine, is offered the folder
 // again, and is asked before a quit would lose the words that could not be written.
 TEST_F(ProgramFlowTest, AMovedWorkspaceLetsTheWriterLeaveAndAsksBeforeQuitting) {

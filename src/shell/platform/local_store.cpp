@@ -1,5 +1,6 @@
 #include "shell/platform/local_store.h"
 
+#include "shell/platform/app_identifier.h"
 #include "shell/platform/json.h"
 
 #include <QDir>
@@ -11,7 +12,7 @@
 namespace qf {
 
 QString appDataFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/com.tallowmere.typewriter";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + appIdentifier;
 }
 
 LocalStore::LocalStore(QString filePath) : path_(std::move(filePath)) {
