@@ -7,6 +7,7 @@
 #include "app/typewriter_screen_view.h"
 #include "shell/platform/file_faults.h"
 #include "storage/model/placement.h"
+#include "typewriter/machine_panel_bottom.h"
 #include "typewriter/typewriter_screen.h"
 #include "typewriter/typing_loop.h"
 #include "typewriter/visit_flows.h"
@@ -38,9 +39,12 @@ protected:
         return static_cast<TypewriterScreenView *>(app.frame->typewriterView())->screen();
     }
 
-    // Runs the task with the fault armed; answers whether the fault struck, and expects the writer to
-    // be told then: by the task's failure, or by the error a timed save that ran meanwhile reported.
     bool failsWith(Step step, int nth, const std::function<QCoro::Task<void>()> &task) {
+        return failsDoing(step, nth, [&task] { awaitTask(task()); });
+    }
+    // Runs the action with the fault armed; answers whether the fault struck, and expects the writer to
+    // be told then: by the action's failure, or by the error it or a timed save meanwhile reported.
+    bool failsDoing(Step step, int nth, const std::function<void()> &action) {
         bool failed = false;
         const QMetaObject::Connection told =
             QObject::connect(&app.frame->status(), &StatusLine::posted, [&failed](const QString &text) {
@@ -48,7 +52,7 @@ protected:
             });
         file_faults::arm(step, nth, errors[nth % errors.size()]);
         try {
-            awaitTask(task());
+            action();
         } catch (const std::exception &) {
             failed = true;
         }
@@ -61,6 +65,9 @@ protected:
     }
 
     void expectNoFileHalfWritten() {
+        // A write under way on the worker may have its temporary file out: it finishes first.
+        QFuture<void> barrier = app.frame->worker().run([] {});
+        barrier.waitForFinished();
         QDirIterator files(app.root(), QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
@@ -110,6 +117,42 @@ TEST_F(FaultWalk, ATimedSaveFailedAtAnyStepLosesNothingAndTheNextSaveWritesAll) 
     }
     EXPECT_GT(walked, 8);
     std::printf("timed save: %d failure points walked\n", walked);
+}
+
+TEST_F(FaultWalk, AnEjectFailedAtAnyStepKeepsTheSheetInTheMachineOrFiledAndTheNextTryFilesIt) {
+    BottomPanel &panel = typewriter().bottomPanel();
+    const auto eject = [&] {
+        emit panel.ejectPressed();
+        ASSERT_TRUE(waitUntil([&] { return !typewriter().visits().isEjecting(); }));
+    };
+    int walked = 0;
+    for (const Step step : steps) {
+        for (int nth = 1;; ++nth) {
+            const QString live = typewriter().visits().session()->liveSheetId;
+            const QString typed = QStringLiteral("sheet%1").arg(walked);
+            for (const QChar c : typed) typewriter().typingLoop().typeCharacter(QString(c), 1000);
+            const bool struck = failsDoing(step, nth, eject);
+            if (struck) {
+                ++walked;
+                expectNoFileHalfWritten();
+                // The sheet stays in the machine, or it is filed and the machine stands empty or
+                // holds the fresh sheet already.
+                if (typewriter().visits().session()->liveSheetId == live && typewriter().machine().hasPaper()) {
+                    EXPECT_EQ(lettersOf(typewriter().machine().sheet()), typed) << "kept in the machine";
+                    eject();
+                } else if (!typewriter().machine().hasPaper()) {
+                    emit panel.insertPressed();
+                    ASSERT_TRUE(waitUntil([&] { return typewriter().machine().hasPaper(); }));
+                }
+            }
+            EXPECT_EQ(storedText(live), typed) << "step " << int(step) << ", failure " << nth;
+            EXPECT_TRUE(isPlaced(app.frame->bookView().openBook()->order, live));
+            ASSERT_NE(typewriter().visits().session()->liveSheetId, live) << "a fresh sheet is in";
+            if (!struck) break;
+        }
+    }
+    EXPECT_GT(walked, 8);
+    std::printf("eject: %d failure points walked\n", walked);
 }
 
 TEST_F(FaultWalk, AnImportFailedAtAnyStepLeavesTheBookReadableAndItsRetryPlacesEveryPage) {

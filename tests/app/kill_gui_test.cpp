@@ -149,9 +149,11 @@ TEST_F(KillTest, KilledWhileTypingTheProgramKeepsEveryFileAndEveryKeyButTheLastH
                 << "kill " << kills << ": '" << qPrintable(strike.ch) << "' at " << strike.row << "," << strike.col
                 << " of " << qPrintable(strike.sheetId) << ", typed " << killed - strike.at << " ms before its kill";
         }
-        for (auto sheet = sheets.begin(); sheet != sheets.end(); ++sheet)
-            if (sheet.value() && sheet.value()->completedAt)
+        for (auto sheet = sheets.begin(); sheet != sheets.end(); ++sheet) {
+            if (sheet.value() && sheet.value()->completedAt) {
                 EXPECT_TRUE(isPlaced(book->order, sheet.key())) << "filed sheet left out: " << qPrintable(sheet.key());
+            }
+        }
         store->close();
         store.reset();
         if (HasFailure()) break;
