@@ -80,6 +80,13 @@ QCoro::Task<void> BookFlows::typeAtLastPlace() {
     if (const OpenBook *open = m_frame.bookView().openBook()) co_await enterTypewriter(open->book.lastPlace);
 }
 
+QCoro::Task<void> BookFlows::typeOnSheet(QString sheetId, VisitOrigin origin) {
+    TypewriterView *typewriter = m_frame.typewriterView();
+    if (!typewriter) co_return;
+    const bool entered = co_await typewriter->openSheet(std::move(sheetId), origin);
+    if (entered) m_frame.showScreen(AppFrame::Screen::Typewriter);
+}
+
 QCoro::Task<void> BookFlows::enterTypewriter(LastPlace place) {
     TypewriterView *typewriter = m_frame.typewriterView();
     bool entered = false;

@@ -35,6 +35,8 @@ public:
     QCoro::Task<void> leaveBook();
     // The open book at the typewriter, at its last place.
     QCoro::Task<void> typeAtLastPlace();
+    // The typewriter on one sheet of the open book.
+    QCoro::Task<void> typeOnSheet(QString sheetId, VisitOrigin origin);
     // The timed save's pass: every record of the open book, its figures and its mirror.
     QCoro::Task<void> persist();
     // While a text is imported into a book, its order on disk is the import's: saves leave it alone.

@@ -14,6 +14,11 @@ BookSession::FrameHooks hooksOf(AppFrame &frame) {
     hooks.onType = [&frame] { frame.books().typeAtLastPlace(); };
     hooks.onDeskSettings = [&frame] { frame.openDeskSettings(); };
     hooks.onFailure = [&frame](std::exception_ptr failure) { frame.showFailure(failure); };
+    hooks.onOpenUnsortedSheet = [&frame](const QString &sheetId) { frame.books().typeOnSheet(sheetId, {}); };
+    hooks.machineRows = [&frame] {
+        const TypewriterView *typewriter = frame.typewriterView();
+        return typewriter ? typewriter->pageRows() : nominalRows;
+    };
     return hooks;
 }
 
@@ -53,6 +58,7 @@ void BookScreenView::returnFromTypewriter(const VisitReturn &back) {
         break;
     }
     m_session.redraw();
+    m_session.restack(); // the visit may have glued its sheets
 }
 
 } // namespace qf

@@ -49,6 +49,11 @@ public:
     // A visit to the open book at the chapter and mode given (its last place); false when nothing
     // happened and the screen shown before stays.
     virtual QCoro::Task<bool> openTypewriter(std::optional<QString> sceneId, QString mode) = 0;
+    // A visit on one chosen sheet of the open book, from where `origin` says (the unsorted sheets when it
+    // names neither the desk nor a chapter); false when nothing happened.
+    virtual QCoro::Task<bool> openSheet(QString sheetId, VisitOrigin origin) = 0;
+    // The rows of the sheets the machine takes now.
+    virtual int pageRows() const = 0;
     // The book whose sheet is in the machine, if any.
     virtual std::optional<QString> visitBookId() const = 0;
     // Writes the sheet in the machine before its book is left or another is opened.

@@ -32,6 +32,12 @@ QCoro::Task<bool> TypewriterScreenView::openTypewriter(std::optional<QString> sc
     return m_screen->openTypewriter(std::move(sceneId), std::move(mode));
 }
 
+QCoro::Task<bool> TypewriterScreenView::openSheet(QString sheetId, VisitOrigin origin) {
+    return m_screen->openTypewriter(std::nullopt, QString(modeProbe), std::move(sheetId), origin);
+}
+
+int TypewriterScreenView::pageRows() const { return m_screen->machine().pageRows(); }
+
 std::optional<QString> TypewriterScreenView::visitBookId() const {
     const std::optional<TypewriterSession> &visit = m_screen->visits().session();
     return visit ? std::optional(visit->bookId) : std::nullopt;

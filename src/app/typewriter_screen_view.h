@@ -18,6 +18,8 @@ public:
 
     QWidget *widget() override;
     QCoro::Task<bool> openTypewriter(std::optional<QString> sceneId, QString mode) override;
+    QCoro::Task<bool> openSheet(QString sheetId, VisitOrigin origin) override;
+    int pageRows() const override;
     std::optional<QString> visitBookId() const override;
     QCoro::Task<void> storeLiveSheet() override;
     QCoro::Task<void> writeLiveSheet() override;

@@ -5,21 +5,38 @@ namespace qf {
 namespace {
 
 template <class... Args>
-std::function<void(Args...)> guarded(const std::function<void(Args...)> &callback,
-                                     const std::shared_ptr<const bool> &live) {
-    if (!callback) return {};
-    return [callback, live](Args... args) {
-        if (*live) callback(std::move(args)...);
+void guard(std::function<void(Args...)> &callback, const std::shared_ptr<const bool> &live) {
+    if (!callback) return;
+    callback = [inner = callback, live](Args... args) {
+        if (*live) inner(std::move(args)...);
     };
 }
 
 } // namespace
 
 BookCallbacks whileLive(const BookCallbacks &c, std::shared_ptr<const bool> live) {
-    return {guarded(c.onBack, live),          guarded(c.onSpace, live),         guarded(c.onManuscriptLeaf, live),
-            guarded(c.onType, live),          guarded(c.onTitleChange, live),   guarded(c.onDeskSettings, live),
-            guarded(c.onWorkingChange, live), guarded(c.onPubChange, live),     guarded(c.onPromiseChange, live),
-            guarded(c.onJournalAdd, live),    guarded(c.onJournalUpdate, live), guarded(c.onJournalDelete, live)};
+    BookCallbacks g = c;
+    guard(g.onBack, live);
+    guard(g.onSpace, live);
+    guard(g.onManuscriptLeaf, live);
+    guard(g.onType, live);
+    guard(g.onTitleChange, live);
+    guard(g.onDeskSettings, live);
+    guard(g.onWorkingChange, live);
+    guard(g.onPubChange, live);
+    guard(g.onPromiseChange, live);
+    guard(g.onJournalAdd, live);
+    guard(g.onJournalUpdate, live);
+    guard(g.onJournalDelete, live);
+    guard(g.loadSheetTexts, live);
+    guard(g.onGlueSheets, live);
+    guard(g.onUnstackSheets, live);
+    guard(g.onCutSheets, live);
+    guard(g.onCutDeskItem, live);
+    guard(g.onRestoreCuts, live);
+    guard(g.onUnsortedOpenSheet, live);
+    guard(g.onUnsortedAddSheet, live);
+    return g;
 }
 
 } // namespace qf

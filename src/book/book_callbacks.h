@@ -1,6 +1,9 @@
 #pragma once
 
+#include "book/sheet_previews.h"
+
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -29,6 +32,16 @@ struct BookCallbacks {
     std::function<void()> onJournalAdd;
     std::function<void(QString entryId, QString text)> onJournalUpdate;
     std::function<void(QString entryId)> onJournalDelete;
+
+    // Sheets and stacks, in every space that shows them, and the cut pile.
+    SheetTextLoader loadSheetTexts;
+    std::function<void(QStringList draggedIds, QStringList targetIds)> onGlueSheets;
+    std::function<void(QString stackId, QStringList sheetIds)> onUnstackSheets;
+    std::function<void(QStringList sheetIds, QString origin)> onCutSheets;
+    std::function<void(QString deskItemId)> onCutDeskItem;
+    std::function<void(QStringList cutIds)> onRestoreCuts;
+    std::function<void(QString sheetId)> onUnsortedOpenSheet;
+    std::function<void()> onUnsortedAddSheet;
 };
 
 template <class... Args>

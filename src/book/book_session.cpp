@@ -11,16 +11,19 @@ void BookSession::open(OpenBook book, QList<CutRecord> cutRecords, std::shared_p
     m_book = std::move(book);
     m_store = std::move(store);
     m_state.cutRecords = std::move(cutRecords);
+    m_state.stackMap.clear();
     if (space) {
         m_state.space = *space;
         if (*space == spaceManuscript) m_state.leaf = leafUnsorted;
     }
     redraw();
+    restack();
 }
 
 void BookSession::close() {
     m_book.reset();
     m_state.cutRecords.clear();
+    m_state.stackMap.clear();
     m_store.reset();
 }
 
@@ -38,6 +41,14 @@ BookCallbacks BookSession::callbacks() {
     c.onJournalAdd = [this] { addJournalEntry(); };
     c.onJournalUpdate = [this](const QString &id, const QString &text) { updateJournalEntry(id, text); };
     c.onJournalDelete = [this](const QString &id) { deleteJournalEntry(id); };
+    c.loadSheetTexts = [this](const QStringList &ids, auto deliver) { loadSheetTexts(ids, std::move(deliver)); };
+    c.onGlueSheets = [this](const QStringList &dragged, const QStringList &targets) { glueSheets(dragged, targets); };
+    c.onUnstackSheets = [this](const QString &stackId, const QStringList &ids) { unstackSheets(stackId, ids); };
+    c.onCutSheets = [this](const QStringList &ids, const QString &origin) { cutSheets(ids, origin); };
+    c.onCutDeskItem = [this](const QString &itemId) { cutDeskItem(itemId); };
+    c.onRestoreCuts = [this](const QStringList &cutIds) { restoreCuts(cutIds); };
+    c.onUnsortedOpenSheet = m_hooks.onOpenUnsortedSheet;
+    c.onUnsortedAddSheet = [this] { addUnsortedSheet(); };
     return c;
 }
 

@@ -26,6 +26,8 @@ public:
         std::function<void(std::exception_ptr)> onFailure;
         IdSource newId = randomId;
         std::function<qint64()> now = nowMs;
+        std::function<void(QString sheetId)> onOpenUnsortedSheet; // the typewriter, on that sheet
+        std::function<int()> machineRows;                         // rows of the typewriter's sheets now
     };
 
     BookSession(BookScreen &screen, FrameHooks hooks);
@@ -53,7 +55,22 @@ public:
     void updateJournalEntry(const QString &entryId, const QString &text);
     void deleteJournalEntry(const QString &entryId);
 
+    // Sheets, stacks and the cut pile: each writes what it changes at once and ends in one drawing.
+    QCoro::Task<void> glueSheets(QStringList draggedIds, QStringList targetIds);
+    QCoro::Task<void> unstackSheets(QString stackId, QStringList sheetIds);
+    QCoro::Task<void> cutSheets(QStringList sheetIds, QString origin);
+    QCoro::Task<void> cutDeskItem(QString itemId);
+    QCoro::Task<void> restoreCuts(QStringList cutIds);
+    QCoro::Task<void> addUnsortedSheet();
+    // Reads the stack map afresh from the sheet files, then draws.
+    QCoro::Task<void> restack();
+    void loadSheetTexts(const QStringList &sheetIds, std::function<void(QHash<QString, QString>)> deliver);
+
 private:
+    struct Flow; // one sheet operation under way on the open book
+    std::optional<Flow> beginFlow() const;
+    OpenBook *bookOf(const Flow &flow);
+    QCoro::Task<void> finishSheetChange(Flow flow, bool cutsChanged);
     void markDirty();
     void saveJournal();
     static QCoro::Task<void> writeJournal(std::shared_ptr<WorkspaceStore> store, QString folder,

@@ -23,7 +23,7 @@ QColor ruledLineColor() { return hexColor(u"#8ca0aa73"); }
 
 } // namespace
 
-void paintIndexCard(QPainter &painter, const QRectF &card, const QString &heading) {
+void paintIndexCard(QPainter &painter, const QRectF &card, const QString &heading, const QColor &headingInk) {
     painter.save();
     const QPainterPath shape = roundedBox(card, paperRadius);
     painter.setClipPath(shape);
@@ -36,7 +36,7 @@ void paintIndexCard(QPainter &painter, const QRectF &card, const QString &headin
     red.setAlphaF(redRuleOpacity);
     painter.fillRect(QRectF(card.left(), card.top() + redRuleTop, card.width(), redRuleThickness), red);
     painter.setFont(faceFont(Face::Paper, headerTextSize));
-    painter.setPen(color(Token::InkSheet));
+    painter.setPen(headingInk.isValid() ? headingInk : color(Token::InkSheet));
     const QRectF strip(card.left() + IndexCard::sidePadding, card.top(), card.width() - 2 * IndexCard::sidePadding,
                        headerLineHeight);
     painter.setClipRect(strip, Qt::IntersectClip);

@@ -8,7 +8,7 @@ class QVBoxLayout;
 namespace qf {
 
 // The index card: card ground with grain, ruled lines under a header strip closed by a red rule.
-void paintIndexCard(QPainter &painter, const QRectF &card, const QString &heading);
+void paintIndexCard(QPainter &painter, const QRectF &card, const QString &heading, const QColor &headingInk = {});
 
 // An index card with a heading; its body is laid out below the header strip.
 class IndexCard : public QWidget {

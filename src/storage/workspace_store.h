@@ -116,6 +116,8 @@ public:
     // The same sheets without their grids, with their texts; files unchanged since last read are not
     // read again.
     QCoro::Task<QList<SheetSummary>> loadSheetSummaries(QString folder, Placement order);
+    // The same for the sheets named, in that order, whether placed or not (sheets on the desk, say).
+    QCoro::Task<QList<SheetSummary>> loadSheetSummariesOf(QString folder, QStringList sheetIds);
     QCoro::Task<QList<CutRecord>> loadCut(QString folder);
     QCoro::Task<void> saveCut(QString folder, CutRecord record);
     QCoro::Task<void> removeCut(QString folder, QString cutId);
@@ -173,6 +175,7 @@ private:
     QCoro::Task<void> keepRevisionOf(QString folder, QString sheetId);
     QCoro::Task<void> rememberSheet(QString path, quint64 write, SheetSummary summary);
     QCoro::Task<QList<SheetSummary>> readSummaries(QString folder, Placement order, QStringList *damagedIds);
+    QCoro::Task<QList<SheetSummary>> readSummariesOf(QString folder, QStringList ids, QStringList *damagedIds);
     QCoro::Task<void> tellDamaged(QString folder, QList<SheetCache::Damage> damaged);
     QCoro::Task<std::optional<SheetRecord>> newestRevision(QString folder, QString sheetId);
     QCoro::Task<std::optional<SearchableBook>> readSearchable(LibraryEntry entry);

@@ -91,9 +91,18 @@ QCoro::Task<QList<SheetSummary>> WorkspaceStore::loadSheetSummaries(QString fold
     co_return co_await readSummaries(std::move(folder), std::move(order), nullptr);
 }
 
+QCoro::Task<QList<SheetSummary>> WorkspaceStore::loadSheetSummariesOf(QString folder, QStringList sheetIds) {
+    const auto lease = shared_from_this();
+    co_return co_await readSummariesOf(std::move(folder), std::move(sheetIds), nullptr);
+}
+
 QCoro::Task<QList<SheetSummary>> WorkspaceStore::readSummaries(QString folder, Placement order,
                                                                QStringList *damagedIds) {
-    const QStringList ids = placedSheetIds(order);
+    co_return co_await readSummariesOf(std::move(folder), placedSheetIds(order), damagedIds);
+}
+
+QCoro::Task<QList<SheetSummary>> WorkspaceStore::readSummariesOf(QString folder, QStringList ids,
+                                                                 QStringList *damagedIds) {
     SheetCache::Found found = co_await sheets_.summaries(fs_, worker_, folder, ids);
     if (damagedIds)
         for (const SheetCache::Damage &damage : found.damaged) damagedIds->append(damage.sheetId);

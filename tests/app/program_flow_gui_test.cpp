@@ -10,12 +10,18 @@
 #include "app/typewriter_screen_view.h"
 #include "book/book_screen.h"
 #include "book/book_spaces.h"
+#include "book/cut_space.h"
+#include "book/sheet_menu.h"
+#include "book/sheet_view.h"
+#include "book/space_rail.h"
+#include "book/unsorted_desk.h"
 #include "storage/sheet_record.h"
 #include "typewriter/machine_panel_top.h"
 #include "typewriter/typewriter_screen.h"
 #include "typewriter/typing_loop.h"
 #include "typewriter/visit_flows.h"
 
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace qf::test {
@@ -55,10 +61,87 @@ protected:
         return record ? sheetText(record->sheet).trimmed() : QString();
     }
 
+    template <class Space>
+    Space *shownSpace() const {
+        return qobject_cast<Space *>(static_cast<BookScreen *>(app.frame->bookView().widget())->drawing());
+    }
+
+    // Chooses an entry of the sheet menu of an object, as the writer does with the Menu key.
+    static void chooseFromMenu(QWidget *object, const QString &entry) {
+        object->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(object, Qt::Key_Menu);
+        QMenu *menu = openedSheetMenu();
+        ASSERT_TRUE(menu);
+        for (QAction *action : menu->actions())
+            if (action->text() == entry) menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+
     FrameHarness app{programParts()};
     QString bookId;
     QString folder;
 };
+
+TEST_F(ProgramFlowTest, TwoTypedSheetsGluedCutAndRestoredComeBackAsOneStackAtTheEndOfUnsorted) {
+    toTheTypewriter();
+    type("The first sheet.");
+    const QString first = liveSheetId();
+    awaitTask(typewriter().ejectSheet());
+    type("The second sheet.");
+    const QString second = liveSheetId();
+    awaitTask(typewriter().leaveTypewriter());
+    ASSERT_TRUE(waitUntil([&] { return app.frame->screen() == Screen::Book; }));
+    ASSERT_EQ(app.frame->bookView().openBook()->order.unsorted, QStringList({first, second}));
+
+    // Drag the second sheet onto the first on the unsorted desk.
+    ASSERT_TRUE(waitUntil([&] { return shownSpace<UnsortedDesk>() && shownSpace<UnsortedDesk>()->objects().size() == 2; }));
+    SheetView *dragged = shownSpace<UnsortedDesk>()->objects()[1];
+    const QPoint grip(SheetView::room + 40, SheetView::room + 60);
+    const QPoint start = dragged->mapToGlobal(grip);
+    const QPoint towardsFirst =
+        (shownSpace<UnsortedDesk>()->objects()[0]->drawingPosition() - dragged->drawingPosition()).toPoint();
+    QTest::mousePress(dragged, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(dragged, dragged->mapFromGlobal(start + towardsFirst / 2));
+    QTest::mouseMove(dragged, dragged->mapFromGlobal(start + towardsFirst + QPoint(6, 4)));
+    QTest::mouseRelease(dragged, Qt::LeftButton, {}, dragged->mapFromGlobal(start + towardsFirst + QPoint(6, 4)));
+    ASSERT_TRUE(waitUntil([&] {
+        UnsortedDesk *desk = shownSpace<UnsortedDesk>();
+        return desk && desk->objects().size() == 1 && desk->objects().first()->isPile();
+    }));
+    EXPECT_EQ(shownSpace<UnsortedDesk>()->objects().first()->sheetIds(), QStringList({first, second}));
+
+    chooseFromMenu(shownSpace<UnsortedDesk>()->objects().first(), QStringLiteral("Move to cut"));
+    ASSERT_TRUE(waitUntil([&] { return app.frame->bookView().openBook()->order.unsorted.isEmpty(); }));
+    auto *screen = static_cast<BookScreen *>(app.frame->bookView().widget());
+    RailItem *cutItem = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (RailItem *item : screen->findChildren<RailItem *>())
+            if (item->text() == QStringLiteral("Cut (2)")) cutItem = item;
+        return cutItem != nullptr;
+    }));
+
+    QTest::mouseClick(cutItem, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shownSpace<CutSpace>() && shownSpace<CutSpace>()->objects().size() == 1; }));
+    keepLook(app.window, QStringLiteral("flow-cut-pile"));
+    chooseFromMenu(shownSpace<CutSpace>()->objects().first(), QStringLiteral("Restore"));
+    ASSERT_TRUE(waitUntil([&] { return app.frame->bookView().openBook()->order.unsorted.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] {
+        for (RailItem *item : screen->findChildren<RailItem *>())
+            if (item->text() == QStringLiteral("Cut") && item->isVisible()) return true;
+        return false;
+    }));
+
+    const std::optional<OpenBook> reread = awaitTask(app.store()->loadBook(bookId));
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->order.unsorted, QStringList({first, second}));
+    const std::optional<SheetRecord> a = awaitTask(app.store()->loadSheet(folder, first));
+    const std::optional<SheetRecord> b = awaitTask(app.store()->loadSheet(folder, second));
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->stackId);
+    EXPECT_EQ(a->stackId, b->stackId);
+    EXPECT_EQ(sheetText(a->sheet).trimmed(), QStringLiteral("The first sheet."));
+    EXPECT_TRUE(awaitTask(app.store()->loadCut(folder)).isEmpty());
+}
 
 TEST_F(ProgramFlowTest, TypingAndSettingTheManuscriptAsideFilesTheSheetAndReturnsToUnsorted) {
     toTheTypewriter();

@@ -5,12 +5,19 @@
 #include "app/book_flows.h"
 #include "app/overlay_layer.h"
 #include "app/search_overlay.h"
+#include "app/book_screen_view.h"
 #include "app/typewriter_screen_view.h"
+#include "book/book_screen.h"
+#include "book/sheet_menu.h"
+#include "book/sheet_view.h"
+#include "book/unsorted_desk.h"
+#include "storage/text_import_pages.h"
 #include "book/book_spaces.h"
 #include "typewriter/typewriter_screen.h"
 #include "typewriter/typing_loop.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace qf::test {
@@ -18,10 +25,12 @@ namespace {
 
 QStringList warnings;
 
-// A machine without a sound server or runtime folder warns about it; that is the machine, not the program.
+// A machine without a sound server or runtime folder warns about it, and the headless platform that a popup
+// menu cannot raise or grab; that is the machine, not the program.
 bool fromTheMachine(const QString &message) {
     return message.startsWith(QLatin1String("PulseAudioService:")) ||
-           message.startsWith(QLatin1String("QStandardPaths:"));
+           message.startsWith(QLatin1String("QStandardPaths:")) ||
+           message.startsWith(QLatin1String("This plugin does not support"));
 }
 
 void collect(QtMsgType type, const QMessageLogContext &, const QString &message) {
@@ -78,6 +87,45 @@ TEST_F(QtWarningsTest, NoneFromStartToLibraryBookTypewriterAndSearch) {
     QTest::keyClicks(box->field(), QStringLiteral("quiet"));
     ASSERT_TRUE(waitUntil([&] { return box->rowCount() > 0; }));
     EXPECT_EQ(warnings, QStringList()) << "the search overlay";
+}
+
+TEST_F(QtWarningsTest, NoneOnTheUnsortedDeskTheSheetMenuAndTheCutPile) {
+    app.startOnRememberedWorkspace();
+    const Book book = awaitTask(app.store()->createBook(QStringLiteral("Loose")));
+    Placement order;
+    for (const QString &stack : {QStringLiteral("pile"), QStringLiteral("pile"), QString()}) {
+        SheetRecord sheet = newSheetRecord();
+        sheet.sheet = textToSheet(QStringLiteral("Words on a loose sheet.")).sheet;
+        if (!stack.isEmpty()) sheet.stackId = stack;
+        awaitTask(app.store()->saveSheet(book.folderName, sheet));
+        order.unsorted.append(sheet.id);
+    }
+    awaitTask(app.store()->saveOrder(book.folderName, order));
+    ASSERT_TRUE(awaitTask(app.frame->books().openBook(book.id, BookTarget::inSpace(spaceManuscript))));
+    auto &view = static_cast<BookScreenView &>(app.frame->bookView());
+    auto *screen = static_cast<BookScreen *>(view.widget());
+    ASSERT_TRUE(waitUntil([&] {
+        auto *desk = qobject_cast<UnsortedDesk *>(screen->drawing());
+        return desk && desk->objects().size() == 2 && desk->previews()->pending() == 0;
+    }));
+    auto *desk = qobject_cast<UnsortedDesk *>(screen->drawing());
+    ASSERT_TRUE(desk->objects().first()->openMenuAt(desk->objects().first()->mapToGlobal(QPoint(60, 80))));
+    QTest::qWait(50);
+    keepLook(app.window, QStringLiteral("unsorted-sheet-menu"));
+    openedSheetMenu()->close();
+    EXPECT_EQ(warnings, QStringList()) << "the unsorted desk and its sheet menu";
+
+    warnings.clear();
+    awaitTask(view.session().cutSheets(desk->objects().first()->sheetIds(), QStringLiteral("Unsorted")));
+    view.session().showSpace(spaceCut);
+    QTest::qWait(50);
+    keepLook(app.window, QStringLiteral("cut-pile"));
+    QStringList cutIds;
+    for (const CutRecord &cut : view.session().state().cutRecords) cutIds.append(cut.id);
+    awaitTask(view.session().restoreCuts(cutIds));
+    QTest::qWait(50);
+    keepLook(app.window, QStringLiteral("cut-pile-empty"));
+    EXPECT_EQ(warnings, QStringList()) << "cutting, the cut pile and restoring";
 }
 
 } // namespace

@@ -30,13 +30,15 @@ protected:
     QTemporaryDir dir;
     StorageWorker worker;
     QStringList reported;
+    QStringList openedSheets; // sheets the screen asked the typewriter to open
     std::shared_ptr<WorkspaceStore> store;
     BookScreen screen;
     int backs = 0;
     qint64 clock = 1'736'089'629'000; // 2025-01-05 15:07:09 UTC
     int ids = 0;
     BookSession session{screen, {[this] { ++backs; }, {}, {}, [this](std::exception_ptr) { reported.append("failed"); },
-                                 [this] { return QStringLiteral("entry-%1").arg(++ids); }, [this] { return clock; }}};
+                                 [this] { return QStringLiteral("entry-%1").arg(++ids); }, [this] { return clock; },
+                                 [this](const QString &sheetId) { openedSheets.append(sheetId); }, {}}};
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());

@@ -4,6 +4,7 @@
 #include "book/journal_space.h"
 #include "book/space_rail.h"
 #include "book/title_page.h"
+#include "book/unsorted_desk.h"
 
 #include "theme/back_link.h"
 #include "theme/theme_button.h"
@@ -55,10 +56,10 @@ TEST_F(BookScreenTest, RailListsTheSpacesAndSwitchesBetweenThem) {
     EXPECT_EQ(session.state().space, "manuscript");
     EXPECT_EQ(session.state().leaf, "unsorted");
     EXPECT_EQ(activeItem(), "Unsorted");
-    // Crumbs and the space's place: "Manuscript · Unsorted".
+    // Crumbs "Manuscript · Sheets before structure", and the unsorted sheets in the main area.
     EXPECT_TRUE(labelTexts().contains("Manuscript"));
     EXPECT_TRUE(labelTexts().contains("Sheets before structure"));
-    EXPECT_TRUE(labelTexts().contains("Manuscript · Unsorted"));
+    EXPECT_EQ(all<UnsortedDesk>().size(), 1);
 
     // The space survives leaving the book and opening another.
     session.close();

@@ -1,0 +1,121 @@
+#include "book/unsorted_desk.h"
+
+#include "book/model/desk_geometry.h"
+#include "book/round_add_button.h"
+#include "book/sheet_previews.h"
+#include "book/sheet_view.h"
+#include "book/slot_desk.h"
+#include "storage/cut_record.h"
+#include "theme/metrics.h"
+
+#include <QBoxLayout>
+#include <QMouseEvent>
+
+namespace qf {
+
+using namespace theme;
+
+namespace {
+constexpr double addButtonInset = rem(0.75);
+} // namespace
+
+UnsortedDesk::UnsortedDesk(const QStringList &unsorted, const StackMap &stackMap, const BookCallbacks &callbacks,
+                           QWidget *parent)
+    : QWidget(parent), m_callbacks(callbacks), m_desk(new SlotDesk(this)),
+      m_previews(new SheetPreviews(callbacks.loadSheetTexts, this)) {
+    setAccessibleName(QStringLiteral("Unsorted sheets"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_desk);
+
+    const SheetViewHandlers handlers{
+        callbacks.onUnsortedOpenSheet, callbacks.onUnstackSheets,
+        [cut = callbacks.onCutSheets](const QStringList &ids) { fire(cut, ids, QString(originUnsorted)); }, {}};
+    const SheetViewStyle style{PreviewCut::FirstLines, false, true, m_previews->request()};
+    const QList<SheetGroup> groups = groupStacks(unsorted, stackLookup(stackMap));
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        auto *object = new SheetView(groups[i].sheetIds, groups[i].stackId, handlers, style, m_desk->canvas());
+        object->setTilt(tiltFromId(groups[i].sheetIds.first()));
+        object->placeDrawingAt(SlotDesk::slotCorner(int(i)));
+        object->installEventFilter(this);
+        m_objects.append(object);
+    }
+    m_desk->setSlotCount(int(groups.size()));
+
+    auto *add = new RoundAddButton(QStringLiteral("Add sheet"), this);
+    connect(add, &QAbstractButton::clicked, this, [this] { fire(m_callbacks.onUnsortedAddSheet); });
+    m_addButton = add;
+}
+
+void UnsortedDesk::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    m_addButton->move(width() - m_addButton->width() - int(addButtonInset), int(addButtonInset));
+    m_addButton->raise();
+}
+
+bool UnsortedDesk::eventFilter(QObject *watched, QEvent *event) {
+    auto *object = qobject_cast<SheetView *>(watched);
+    if (!object) return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton && object->hitsDrawing(mouse->position()))
+            press(object, mouse->globalPosition());
+        break;
+    case QEvent::MouseMove:
+        if (m_drag && m_drag->object == object) move(mouse->globalPosition());
+        break;
+    case QEvent::MouseButtonRelease:
+        if (mouse->button() == Qt::LeftButton && m_drag && m_drag->object == object) release();
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void UnsortedDesk::press(SheetView *object, const QPointF &global) {
+    m_drag = Drag{object, global, object->drawingPosition(), int(m_objects.indexOf(object)), false, nullptr};
+}
+
+void UnsortedDesk::move(const QPointF &global) {
+    const QPointF travel = global - m_drag->pressedAt;
+    if (!m_drag->moving) {
+        if (std::abs(travel.x()) < dragThreshold && std::abs(travel.y()) < dragThreshold) return;
+        m_drag->moving = true;
+        m_drag->object->raise();
+        m_drag->object->setCursor(Qt::ClosedHandCursor);
+    }
+    const QPointF corner = m_drag->startedAt + travel;
+    m_drag->object->placeDrawingAt({std::max(0.0, corner.x()), std::max(0.0, corner.y())});
+
+    QList<QRectF> boxes;
+    QList<SheetView *> others;
+    for (SheetView *other : m_objects) {
+        if (other == m_drag->object) continue;
+        others.append(other);
+        boxes.append(other->drawnBox());
+    }
+    const std::optional<qsizetype> best = bestStackTarget(m_drag->object->drawnBox(), boxes);
+    markTarget(best ? others[*best] : nullptr);
+}
+
+void UnsortedDesk::markTarget(SheetView *target) {
+    if (m_drag->target == target) return;
+    if (m_drag->target) m_drag->target->setGlueTarget(false);
+    m_drag->target = target;
+    if (target) target->setGlueTarget(true);
+}
+
+void UnsortedDesk::release() {
+    const Drag drag = *std::exchange(m_drag, std::nullopt);
+    if (!drag.moving || !drag.object) return;
+    drag.object->setCursor(Qt::OpenHandCursor);
+    if (drag.target) {
+        drag.target->setGlueTarget(false);
+        fire(m_callbacks.onGlueSheets, drag.object->sheetIds(), drag.target->sheetIds());
+        return;
+    }
+    drag.object->placeDrawingAt(SlotDesk::slotCorner(drag.slot));
+}
+
+} // namespace qf
