@@ -55,6 +55,15 @@ protected:
         settle();
         session.close();
         store->close();
+        // Flows still under way (a save with its mirror takes many turns on the worker, and closing
+        // the session writes what it holds) end before the worker goes: a flow resumed in a later
+        // test would hand its next job to a worker that is gone. Jobs run in order, so an empty job
+        // ends after every job before it.
+        for (int round = 0; round < 20; ++round) {
+            QFuture<void> barrier = worker.run([] {});
+            while (!barrier.isFinished()) QTest::qWait(5);
+            settle();
+        }
     }
 
     // Opens a new book of the store, after `prepare` has changed its loaded records.
