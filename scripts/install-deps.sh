@@ -8,6 +8,7 @@ packages=(
   qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev
   libgtest-dev libgmock-dev libbenchmark-dev libyaml-dev
   libgl-dev libxkbcommon-dev
+  poppler-utils # tests read exported PDFs back
 )
 
 missing=()

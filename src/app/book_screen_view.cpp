@@ -3,6 +3,8 @@
 #include "app/app_frame.h"
 #include "app/book_flows.h"
 #include "book/book_screen.h"
+#include "typewriter/download_dialog.h"
+#include "typewriter/model/machine_settings.h"
 
 namespace qf {
 
@@ -14,6 +16,12 @@ BookSession::FrameHooks hooksOf(AppFrame &frame) {
     hooks.onType = [&frame] { frame.books().typeAtLastPlace(); };
     hooks.onDeskSettings = [&frame] { frame.openDeskSettings(); };
     hooks.onFailure = [&frame](std::exception_ptr failure) { frame.showFailure(failure); };
+    hooks.downloads = std::make_shared<SaveDialogDownloader>(&frame);
+    hooks.typeface = [&frame] { return loadSettings(frame.localStore()).typeface; };
+    hooks.page = [&frame] {
+        const TypewriterView *typewriter = frame.typewriterView();
+        return typewriter ? typewriter->pageSize() : pageGeometry();
+    };
     return hooks;
 }
 

@@ -22,6 +22,7 @@ public:
     QCoro::Task<void> storeLiveSheet() override;
     QCoro::Task<void> writeLiveSheet() override;
     void toggleTopPanel() override;
+    PageGeometry pageSize() const override;
 
     TypewriterScreen &screen() const { return *m_screen; }
 

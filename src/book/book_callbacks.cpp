@@ -19,7 +19,8 @@ BookCallbacks whileLive(const BookCallbacks &c, std::shared_ptr<const bool> live
     return {guarded(c.onBack, live),          guarded(c.onSpace, live),         guarded(c.onManuscriptLeaf, live),
             guarded(c.onType, live),          guarded(c.onTitleChange, live),   guarded(c.onDeskSettings, live),
             guarded(c.onWorkingChange, live), guarded(c.onPubChange, live),     guarded(c.onPromiseChange, live),
-            guarded(c.onJournalAdd, live),    guarded(c.onJournalUpdate, live), guarded(c.onJournalDelete, live)};
+            guarded(c.onJournalAdd, live),    guarded(c.onJournalUpdate, live), guarded(c.onJournalDelete, live),
+            guarded(c.onExport, live),        guarded(c.onExportPdf, live),     guarded(c.onCancelExport, live)};
 }
 
 } // namespace qf

@@ -29,6 +29,11 @@ struct BookCallbacks {
     std::function<void()> onJournalAdd;
     std::function<void(QString entryId, QString text)> onJournalUpdate;
     std::function<void(QString entryId)> onJournalDelete;
+
+    // The bound book.
+    std::function<void()> onExport;
+    std::function<void()> onExportPdf;
+    std::function<void()> onCancelExport;
 };
 
 template <class... Args>

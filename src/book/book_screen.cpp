@@ -1,6 +1,7 @@
 #include "book/book_screen.h"
 
 #include "book/book_top_bar.h"
+#include "book/bound_book.h"
 #include "book/journal_space.h"
 #include "theme/plain_label.h"
 #include "book/space_rail.h"
@@ -80,7 +81,8 @@ void BookScreen::commitEdits() {
     if (focused && isAncestorOf(focused)) focused->clearFocus();
 }
 
-void BookScreen::draw(const OpenBook &book, const BookScreenState &state, const BookCallbacks &callbacks) {
+void BookScreen::draw(const OpenBook &book, const BookScreenState &state, const BookCallbacks &callbacks,
+                      const BookSources &sources) {
     if (m_drawingNow) return;
     m_drawingNow = true;
     commitEdits();
@@ -93,7 +95,7 @@ void BookScreen::draw(const OpenBook &book, const BookScreenState &state, const 
     const BookSpace &space = bookSpace(state.space, state.leaf);
     m_topBar->showPlace(shownBookTitle(book.book.title, book.book.spark.text), space, m_callbacks);
     m_rail->showPlace(state.space, state.leaf, int(state.cutRecords.size()), m_callbacks);
-    QWidget *main = mainArea(book, space, m_callbacks);
+    QWidget *main = mainArea(book, space, m_callbacks, sources);
     QWidget *drawing = space.wide ? main : padded(main);
 
     if (m_drawing) {
@@ -107,9 +109,11 @@ void BookScreen::draw(const OpenBook &book, const BookScreenState &state, const 
     m_drawingNow = false;
 }
 
-QWidget *BookScreen::mainArea(const OpenBook &book, const BookSpace &space, const BookCallbacks &callbacks) {
+QWidget *BookScreen::mainArea(const OpenBook &book, const BookSpace &space, const BookCallbacks &callbacks,
+                              const BookSources &sources) {
     if (space.key == spaceTitlePage) return new TitlePage(book, callbacks);
     if (space.key == spaceJournal) return new JournalSpace(book.journal, callbacks);
+    if (space.key == spaceBound) return new BoundBook(book, callbacks, sources);
     return placeHolder(space);
 }
 

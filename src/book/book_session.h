@@ -2,6 +2,9 @@
 
 #include "book/book_callbacks.h"
 #include "book/book_screen_state.h"
+#include "book/book_sources.h"
+#include "book/bound_exports.h"
+#include "typewriter/downloader.h"
 #include "storage/workspace_store.h"
 
 #include <exception>
@@ -26,6 +29,11 @@ public:
         std::function<void(std::exception_ptr)> onFailure;
         IdSource newId = randomId;
         std::function<qint64()> now = nowMs;
+        // Where exports of the whole book are offered; the typewriter's typeface and page, which the
+        // bound book and its PDF take.
+        std::shared_ptr<Downloader> downloads;
+        std::function<QString()> typeface;
+        std::function<PageGeometry()> page;
     };
 
     BookSession(BookScreen &screen, FrameHooks hooks);
@@ -52,8 +60,13 @@ public:
     void addJournalEntry();
     void updateJournalEntry(const QString &entryId, const QString &text);
     void deleteJournalEntry(const QString &entryId);
+    void exportText();
+    void exportPdf();
+
+    BoundExports &exports() { return m_exports; }
 
 private:
+    BookSources sources();
     void markDirty();
     void saveJournal();
     static QCoro::Task<void> writeJournal(std::shared_ptr<WorkspaceStore> store, QString folder,
@@ -64,6 +77,7 @@ private:
     std::optional<OpenBook> m_book;
     BookScreenState m_state;
     std::shared_ptr<WorkspaceStore> m_store;
+    BoundExports m_exports;
 };
 
 } // namespace qf

@@ -7,6 +7,7 @@
 #include "app/search_overlay.h"
 #include "app/typewriter_screen_view.h"
 #include "book/book_spaces.h"
+#include "book/bound_pages.h"
 #include "typewriter/typewriter_screen.h"
 #include "typewriter/typing_loop.h"
 
@@ -78,6 +79,32 @@ TEST_F(QtWarningsTest, NoneFromStartToLibraryBookTypewriterAndSearch) {
     QTest::keyClicks(box->field(), QStringLiteral("quiet"));
     ASSERT_TRUE(waitUntil([&] { return box->rowCount() > 0; }));
     EXPECT_EQ(warnings, QStringList()) << "the search overlay";
+}
+
+TEST_F(QtWarningsTest, NoneFromTheBoundBook) {
+    app.startOnRememberedWorkspace();
+    const Book book = awaitTask(app.store()->createBook(QStringLiteral("Bound")));
+    const QString folder = book.folderName;
+    const Outline outline{{"p", QString(kindPart), "One", {}, {}, std::nullopt, 0},
+                          {"c", QString(kindScene), "First", {}, {}, QStringLiteral("p"), 1},
+                          {"e", QString(kindScene), "Empty", {}, {}, std::nullopt, 2}};
+    awaitTask(app.store()->saveStructure(folder, outline));
+    SheetRecord sheet = newSheetRecord(pageCols, 43);
+    for (int col = 0; col < 5; ++col) sheet.sheet.imprint(3, 10 + col, {QStringLiteral("quiet").mid(col, 1), 0.7});
+    awaitTask(app.store()->saveSheet(folder, sheet));
+    Placement order;
+    order.listOf("c").append(sheet.id);
+    awaitTask(app.store()->saveOrder(folder, order));
+
+    warnings.clear();
+    ASSERT_TRUE(awaitTask(app.frame->books().openBook(book.id, BookTarget::inSpace(spaceBound))));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto *pages = app.frame->findChild<BoundPages *>();
+        return pages && pages->isVisible() && !pages->isLoading() && pages->pageCount() == 1;
+    }));
+    QTest::qWait(100);
+    keepLook(app.window, QStringLiteral("bound-book"));
+    EXPECT_EQ(warnings, QStringList()) << "the bound book";
 }
 
 } // namespace

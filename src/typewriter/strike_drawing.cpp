@@ -1,0 +1,84 @@
+#include "typewriter/strike_drawing.h"
+
+#include "typewriter/model/typefaces.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <optional>
+
+namespace qf {
+
+namespace {
+
+QColor exportInk(Ribbon ribbon) {
+    switch (ribbon) {
+    case Ribbon::Red: return QColor(0x8b, 0x1e, 0x1e);
+    case Ribbon::Correction: return exportPaperColor();
+    case Ribbon::Black: break;
+    }
+    return QColor(0x2a, 0x26, 0x22);
+}
+
+// A sheet holds thousands of strikes in at most two faces: each face and its metrics are made once.
+class ExportFaces {
+public:
+    explicit ExportFaces(const QString &typeface) : m_typeface(typeface) {}
+
+    struct Face {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+
+    const Face &of(QChar ch) {
+        std::optional<Face> &face = isCyrillicChar(ch) ? m_cyrillic : m_other;
+        if (!face) {
+            const QFont font = exportQFont(m_typeface, ch);
+            face.emplace(Face{font, QFontMetricsF(font)});
+        }
+        return *face;
+    }
+
+private:
+    QString m_typeface;
+    std::optional<Face> m_cyrillic;
+    std::optional<Face> m_other;
+};
+
+} // namespace
+
+QColor exportPaperColor() { return QColor(0xf2, 0xea, 0xd8); }
+
+QFont exportQFont(const QString &typeface, QChar ch) {
+    const FontChoice choice = exportFont(typeface, ch);
+    QFont font(choice.families);
+    font.setPixelSize(choice.pixelSize);
+    font.setKerning(false);
+    return font;
+}
+
+QPointF strikeAnchor(double row, int col, const Strike &strike, double cellWidth) {
+    return {col * cellWidth + cellWidth / 2 + strike.dx, row * lineHeightPx + strike.dy};
+}
+
+void paintStrikes(QPainter &painter, const Sheet &sheet, double cellWidth, const QString &typeface) {
+    ExportFaces faces(typeface);
+    const QTransform page = painter.worldTransform();
+    for (const SheetCell &cell : sheet.entries()) {
+        for (const Strike &strike : cell.strikes) {
+            const QChar ch = strike.ch.isEmpty() ? QChar() : strike.ch.front();
+            const ExportFaces::Face &face = faces.of(ch);
+            QColor ink = exportInk(strike.color);
+            ink.setAlphaF(std::clamp(strike.opacity, 0.0, 1.0));
+            const QPointF anchor = strikeAnchor(cell.row, cell.col, strike, cellWidth);
+            painter.setWorldTransform(QTransform().translate(anchor.x(), anchor.y()).rotate(strike.rot) * page);
+            painter.setFont(face.font);
+            painter.setPen(ink);
+            painter.drawText(QPointF(-face.metrics.horizontalAdvance(strike.ch) / 2, face.metrics.ascent()), strike.ch);
+        }
+    }
+    painter.setWorldTransform(page);
+}
+
+} // namespace qf
