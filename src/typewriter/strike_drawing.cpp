@@ -55,6 +55,8 @@ QFont exportQFont(const QString &typeface, QChar ch) {
     QFont font(choice.families);
     font.setPixelSize(choice.pixelSize);
     font.setKerning(false);
+    // Unhinted, so a glyph keeps its drawn shape and place, in the picture as in a PDF.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 

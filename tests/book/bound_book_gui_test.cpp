@@ -121,8 +121,12 @@ protected:
         return downloads->offers.value(0).bytes;
     }
 
-    // The PDF as a file the poppler tools can read.
+    // The PDF as a file the poppler tools can read; kept beside the screen's pictures where they are kept.
     QString pdfFile(const QByteArray &bytes) {
+        if (const QString looks = qEnvironmentVariable("BOOK_GRAB_DIR"); !looks.isEmpty()) {
+            QFile kept(looks + QStringLiteral("/bound-book.pdf"));
+            if (kept.open(QIODevice::WriteOnly)) kept.write(bytes);
+        }
         const QString path = dir.filePath("book.pdf");
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -132,7 +136,10 @@ protected:
 };
 
 TEST_F(BoundBookTest, CoverContentsAndBodyFollowTheReadingSequence) {
-    openTwoPartBook({{"c1", {"first"}}, {"loose", {"between"}}, {"c3", {"storm one", "storm two"}}},
+    const QString first = "The rain had not stopped for three days, and the machine stood waiting on the desk\n"
+                          "under the lamp, a sheet rolled in, the margin set where it had always been.\n\n"
+                          "    She typed the first line twice over.";
+    openTwoPartBook({{"c1", {first}}, {"loose", {"between"}}, {"c3", {"storm one", "storm two"}}},
                     [](OpenBook &open) {
                         open.book.workingTitle = "Working";
                         open.book.pubTitle = " The Atlas of Tides ";
@@ -149,6 +156,8 @@ TEST_F(BoundBookTest, CoverContentsAndBodyFollowTheReadingSequence) {
     EXPECT_EQ(headings(), QStringList({"bound-part-p1 Shore", "bound-ch-c1 Arrival", "bound-part-p2 Sea",
                                        "bound-ch-c3 Storm", "bound-ch-loose Interlude"}));
     EXPECT_EQ(pages->pageCount(), 4);
+    auto *scroll = qobject_cast<QScrollArea *>(screen.drawing());
+    scroll->verticalScrollBar()->setValue(pages->mapTo(scroll->widget(), pages->pageRect(0).topLeft().toPoint()).y());
     grab("bound-typed-page");
 }
 
@@ -292,15 +301,13 @@ TEST_F(BoundBookTest, PdfStrikeSitsWhereTheSheetPictureHasIt) {
     QImage rendered(dir.filePath("page.png"));
     ASSERT_FALSE(rendered.isNull());
 
-    // The centre of the ink of one colour.
-    const auto centre = [](const QImage &image, bool wantRed) {
+    // The centre of the ink above or below the middle of the page: the black strike, or the red one.
+    const auto centre = [](const QImage &image, bool lower) {
         double x = 0, y = 0, weight = 0;
-        for (int py = 0; py < image.height(); ++py) {
+        for (int py = lower ? 500 : 0; py < (lower ? image.height() : 500); ++py) {
             for (int px = 0; px < image.width(); ++px) {
-                const QColor c = image.pixelColor(px, py);
-                const bool red = c.red() - c.green() > 60;
-                const double ink = 1 - c.valueF();
-                if (red != wantRed || ink < 0.25) continue;
+                const double ink = 1 - image.pixelColor(px, py).valueF() / exportPaperColor().valueF();
+                if (ink < 0.1) continue;
                 x += px * ink;
                 y += py * ink;
                 weight += ink;
@@ -308,9 +315,10 @@ TEST_F(BoundBookTest, PdfStrikeSitsWhereTheSheetPictureHasIt) {
         }
         return weight > 0 ? QPointF(x / weight, y / weight) : QPointF(-1, -1);
     };
+    // The black strike's anchor is the middle of its cell, moved by its offset.
+    EXPECT_NEAR(centre(png, false).x(), 14 * cellWidthPx + cellWidthPx / 2 + 2.5, 1);
     for (const bool red : {false, true}) {
         const QPointF inPicture = centre(png, red), inPdf = centre(rendered, red);
-        EXPECT_GT(inPicture.x(), 0);
         EXPECT_NEAR(inPdf.x(), inPicture.x(), 1) << (red ? "red" : "black");
         EXPECT_NEAR(inPdf.y(), inPicture.y(), 1) << (red ? "red" : "black");
     }
