@@ -4,12 +4,11 @@
 #include "typewriter/model/page_geometry.h"
 
 #include <QCache>
+#include <QLabel>
 #include <QList>
 #include <QStringList>
 #include <QTextLayout>
 #include <QWidget>
-
-class QLabel;
 
 namespace qf {
 

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QPainter>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -291,10 +292,20 @@ TEST_F(BoundBookTest, PdfStrikeSitsWhereTheSheetPictureHasIt) {
         open.order.listOf("c1") = {"struck"};
     });
     SheetRecord expected = *awaitTask(store->loadSheet(book().folderName, "struck"));
-    const QImage png = sheetImage(expected.sheet, cellWidthPx, defaultTypeface);
+    // The sheet picture's own drawing, three times finer, so that the whole-pixel placing of a raster
+    // glyph moves it by a third of a page pixel at most.
+    constexpr int fine = 3;
+    QImage png(952 * fine, 2170 * fine, QImage::Format_RGB32);
+    png.fill(exportPaperColor());
+    {
+        QPainter painter(&png);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        painter.scale(fine, fine);
+        paintStrikes(painter, expected.sheet, cellWidthPx, defaultTypeface);
+    }
 
-    // Rendered so that one px of the typed page is one px of the picture: the page fills the A4 width.
-    const double fit = (210 / 25.4 * 96) / (cellWidthPx * pageCols);
+    // Rendered at the same scale: the typed page fills the A4 width.
+    const double fit = (210 / 25.4 * 96) / (cellWidthPx * pageCols) / fine;
     const QString pdf = pdfFile(exportedPdf());
     poppler("pdftoppm", {"-f", "3", "-l", "3", "-r", QString::number(96 / fit, 'f', 4), "-png", "-singlefile", pdf,
                          dir.filePath("page")});
@@ -304,7 +315,7 @@ TEST_F(BoundBookTest, PdfStrikeSitsWhereTheSheetPictureHasIt) {
     // The centre of the ink above or below the middle of the page: the black strike, or the red one.
     const auto centre = [](const QImage &image, bool lower) {
         double x = 0, y = 0, weight = 0;
-        for (int py = lower ? 500 : 0; py < (lower ? image.height() : 500); ++py) {
+        for (int py = lower ? 500 * fine : 0; py < (lower ? image.height() : 500 * fine); ++py) {
             for (int px = 0; px < image.width(); ++px) {
                 const double ink = 1 - image.pixelColor(px, py).valueF() / exportPaperColor().valueF();
                 if (ink < 0.1) continue;
@@ -313,7 +324,7 @@ TEST_F(BoundBookTest, PdfStrikeSitsWhereTheSheetPictureHasIt) {
                 weight += ink;
             }
         }
-        return weight > 0 ? QPointF(x / weight, y / weight) : QPointF(-1, -1);
+        return weight > 0 ? QPointF(x / weight, y / weight) / fine : QPointF(-1, -1);
     };
     // The black strike's anchor is the middle of its cell, moved by its offset.
     EXPECT_NEAR(centre(png, false).x(), 14 * cellWidthPx + cellWidthPx / 2 + 2.5, 1);
