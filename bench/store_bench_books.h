@@ -82,9 +82,9 @@ inline SheetRecord typedSheet(std::mt19937 &random, const QString &marker) {
 }
 
 // A book of `sheetsPerBook` full sheets; the sheets whose number is a multiple of `markEvery` carry
-// the word `marker`.
+// the word `marker`. A sixth of them stay unsorted unless `placeAll`.
 inline Book generateBook(WorkspaceStore &store, const QString &root, const QString &title, const QString &marker,
-                         int markEvery) {
+                         int markEvery, bool placeAll = false) {
     const Book book = await(store.createBook(title));
     const QString &folder = book.folderName;
     std::mt19937 random(1947);
@@ -100,8 +100,8 @@ inline Book generateBook(WorkspaceStore &store, const QString &root, const QStri
     Placement order;
     for (int i = 0; i < sheetsPerBook; ++i) {
         SheetRecord sheet = typedSheet(random, i % markEvery == 0 ? marker : QStringLiteral("лист"));
-        const int chapter = i * 6 / sheetsPerBook; // 0..5: five sixths go into chapters
-        if (chapter < 5) {
+        const int sixth = i * 6 / sheetsPerBook; // 0..5: five sixths go into chapters
+        if (placeAll || sixth < 5) {
             const StructureItem &scene = outline[1 + (i % chaptersPerBook) / 5 * 6 + (i % 5)];
             sheet.sceneId = scene.id;
             order.listOf(scene.id).append(sheet.id);

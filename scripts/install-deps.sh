@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libyaml-dev
   libgl-dev libxkbcommon-dev
   desktop-file-utils appstream
+  poppler-utils # tests read exported PDFs back
 )
 
 missing=()

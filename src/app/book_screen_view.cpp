@@ -3,6 +3,8 @@
 #include "app/app_frame.h"
 #include "app/book_flows.h"
 #include "book/book_screen.h"
+#include "typewriter/download_dialog.h"
+#include "typewriter/model/machine_settings.h"
 
 namespace qf {
 
@@ -18,6 +20,12 @@ BookSession::FrameHooks hooksOf(AppFrame &frame) {
     hooks.machineRows = [&frame] {
         const TypewriterView *typewriter = frame.typewriterView();
         return typewriter ? typewriter->pageRows() : nominalRows;
+    };
+    hooks.downloads = std::make_shared<SaveDialogDownloader>(&frame);
+    hooks.typeface = [&frame] { return loadSettings(frame.localStore()).typeface; };
+    hooks.page = [&frame] {
+        const TypewriterView *typewriter = frame.typewriterView();
+        return typewriter ? typewriter->pageSize() : pageGeometry();
     };
     return hooks;
 }

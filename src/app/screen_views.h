@@ -2,6 +2,7 @@
 
 #include "book/model/typewriter_visit.h"
 #include "storage/workspace_store.h"
+#include "typewriter/model/page_geometry.h"
 
 #include <QList>
 #include <QString>
@@ -62,6 +63,8 @@ public:
     virtual QCoro::Task<void> writeLiveSheet() = 0;
     // Escape on the typewriter screen.
     virtual void toggleTopPanel() = 0;
+    // The page as the paper view last measured it, for pages drawn elsewhere.
+    virtual PageGeometry pageSize() const { return pageGeometry(); }
 };
 
 // The parts of the interface built on the frame: the two screens, and the dialogs the library and

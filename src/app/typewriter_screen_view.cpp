@@ -1,6 +1,7 @@
 #include "app/typewriter_screen_view.h"
 
 #include "app/app_frame.h"
+#include "typewriter/paper_view.h"
 #include "typewriter/typewriter_screen.h"
 
 namespace qf {
@@ -48,5 +49,10 @@ QCoro::Task<void> TypewriterScreenView::storeLiveSheet() { return m_screen->stor
 QCoro::Task<void> TypewriterScreenView::writeLiveSheet() { return m_screen->writeLiveSheet(); }
 
 void TypewriterScreenView::toggleTopPanel() { m_screen->toggleTopPanel(); }
+
+PageGeometry TypewriterScreenView::pageSize() const {
+    const PaperView &paper = m_screen->paperView();
+    return pageGeometry(paper.charWidth(), paper.lineHeight());
+}
 
 } // namespace qf

@@ -24,6 +24,7 @@ public:
     QCoro::Task<void> storeLiveSheet() override;
     QCoro::Task<void> writeLiveSheet() override;
     void toggleTopPanel() override;
+    PageGeometry pageSize() const override;
 
     TypewriterScreen &screen() const { return *m_screen; }
 

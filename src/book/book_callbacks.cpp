@@ -36,6 +36,9 @@ BookCallbacks whileLive(const BookCallbacks &c, std::shared_ptr<const bool> live
     guard(g.onRestoreCuts, live);
     guard(g.onUnsortedOpenSheet, live);
     guard(g.onUnsortedAddSheet, live);
+    guard(g.onExport, live);
+    guard(g.onExportPdf, live);
+    guard(g.onCancelExport, live);
     return g;
 }
 

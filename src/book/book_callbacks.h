@@ -42,6 +42,11 @@ struct BookCallbacks {
     std::function<void(QStringList cutIds)> onRestoreCuts;
     std::function<void(QString sheetId)> onUnsortedOpenSheet;
     std::function<void()> onUnsortedAddSheet;
+
+    // The bound book.
+    std::function<void()> onExport;
+    std::function<void()> onExportPdf;
+    std::function<void()> onCancelExport;
 };
 
 template <class... Args>

@@ -1,6 +1,7 @@
 #include "book/book_screen.h"
 
 #include "book/book_top_bar.h"
+#include "book/bound_book.h"
 #include "book/cut_space.h"
 #include "book/unsorted_desk.h"
 #include "book/journal_space.h"
@@ -82,7 +83,8 @@ void BookScreen::commitEdits() {
     if (focused && isAncestorOf(focused)) focused->clearFocus();
 }
 
-void BookScreen::draw(const OpenBook &book, const BookScreenState &state, const BookCallbacks &callbacks) {
+void BookScreen::draw(const OpenBook &book, const BookScreenState &state, const BookCallbacks &callbacks,
+                      const BookSources &sources) {
     if (m_drawingNow) return;
     m_drawingNow = true;
     commitEdits();
@@ -95,7 +97,7 @@ void BookScreen::draw(const OpenBook &book, const BookScreenState &state, const 
     const BookSpace &space = bookSpace(state.space, state.leaf);
     m_topBar->showPlace(shownBookTitle(book.book.title, book.book.spark.text), space, m_callbacks);
     m_rail->showPlace(state.space, state.leaf, int(state.cutRecords.size()), m_callbacks);
-    QWidget *main = mainArea(book, state, space, m_callbacks);
+    QWidget *main = mainArea(book, state, space, m_callbacks, sources);
     QWidget *drawing = space.wide ? main : padded(main);
 
     if (m_drawing) {
@@ -110,11 +112,12 @@ void BookScreen::draw(const OpenBook &book, const BookScreenState &state, const 
 }
 
 QWidget *BookScreen::mainArea(const OpenBook &book, const BookScreenState &state, const BookSpace &space,
-                              const BookCallbacks &callbacks) {
+                              const BookCallbacks &callbacks, const BookSources &sources) {
     if (space.key == spaceTitlePage) return new TitlePage(book, callbacks);
     if (space.key == spaceJournal) return new JournalSpace(book.journal, callbacks);
     if (space.key == spaceManuscript) return new UnsortedDesk(book.order.unsorted, state.stackMap, callbacks);
     if (space.key == spaceCut) return new CutSpace(state.cutRecords, callbacks);
+    if (space.key == spaceBound) return new BoundBook(book, callbacks, sources);
     return placeHolder(space);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/book_callbacks.h"
+#include "book/book_sources.h"
 #include "book/book_screen_state.h"
 #include "storage/workspace_store.h"
 
@@ -25,7 +26,8 @@ public:
 
     // Replaces the drawing. A field still being edited is committed first, through the callbacks, and a
     // redraw they ask for meanwhile is this one.
-    void draw(const OpenBook &book, const BookScreenState &state, const BookCallbacks &callbacks);
+    void draw(const OpenBook &book, const BookScreenState &state, const BookCallbacks &callbacks,
+              const BookSources &sources = {});
 
     // Escape leaves the book unless the focus is in a text field or list; answers whether it did.
     bool escape();
@@ -41,7 +43,7 @@ protected:
 
 private:
     QWidget *mainArea(const OpenBook &book, const BookScreenState &state, const BookSpace &space,
-                      const BookCallbacks &callbacks);
+                      const BookCallbacks &callbacks, const BookSources &sources);
 
     BookTopBar *m_topBar;
     SpaceRail *m_rail;

@@ -1,10 +1,12 @@
 #include "book/book_session.h"
 
 #include "book/book_screen.h"
+#include "typewriter/model/typefaces.h"
 
 namespace qf {
 
-BookSession::BookSession(BookScreen &screen, FrameHooks hooks) : m_screen(screen), m_hooks(std::move(hooks)) {}
+BookSession::BookSession(BookScreen &screen, FrameHooks hooks)
+    : m_screen(screen), m_hooks(std::move(hooks)), m_exports(m_hooks.downloads, m_hooks.onFailure) {}
 
 void BookSession::open(OpenBook book, QList<CutRecord> cutRecords, std::shared_ptr<WorkspaceStore> store,
                        const std::optional<QString> &space) {
@@ -49,13 +51,20 @@ BookCallbacks BookSession::callbacks() {
     c.onRestoreCuts = [this](const QStringList &cutIds) { restoreCuts(cutIds); };
     c.onUnsortedOpenSheet = m_hooks.onOpenUnsortedSheet;
     c.onUnsortedAddSheet = [this] { addUnsortedSheet(); };
+    c.onExport = [this] { exportText(); };
+    c.onExportPdf = [this] { exportPdf(); };
+    c.onCancelExport = [this] { m_exports.cancel(); };
     return c;
 }
 
 void BookSession::redraw() {
     if (!m_book) return;
     m_state.titleToFocus.reset();
-    m_screen.draw(*m_book, m_state, callbacks());
+    m_screen.draw(*m_book, m_state, callbacks(), sources());
+}
+
+BookSources BookSession::sources() {
+    return {m_store, m_hooks.page ? m_hooks.page() : pageGeometry(), &m_exports};
 }
 
 void BookSession::commitEdits() { m_screen.commitEdits(); }
@@ -120,6 +129,17 @@ void BookSession::deleteJournalEntry(const QString &entryId) {
     if (removed == 0) return;
     saveJournal();
     redraw();
+}
+
+void BookSession::exportText() {
+    if (m_book && m_store) m_exports.exportText(m_store, *m_book);
+}
+
+void BookSession::exportPdf() {
+    if (!m_book || !m_store) return;
+    const QString typeface = m_hooks.typeface ? m_hooks.typeface() : defaultTypeface;
+    const double cellWidth = m_hooks.page ? m_hooks.page().charWidth : cellWidthPx;
+    m_exports.exportPdf(m_store, *m_book, typeface, cellWidth);
 }
 
 void BookSession::markDirty() {

@@ -2,6 +2,9 @@
 
 #include "book/book_callbacks.h"
 #include "book/book_screen_state.h"
+#include "book/book_sources.h"
+#include "book/bound_exports.h"
+#include "typewriter/downloader.h"
 #include "storage/workspace_store.h"
 
 #include <exception>
@@ -28,6 +31,11 @@ public:
         std::function<qint64()> now = nowMs;
         std::function<void(QString sheetId)> onOpenUnsortedSheet; // the typewriter, on that sheet
         std::function<int()> machineRows;                         // rows of the typewriter's sheets now
+        // Where exports of the whole book are offered; the typewriter's typeface and page, which the
+        // bound book and its PDF take.
+        std::shared_ptr<Downloader> downloads;
+        std::function<QString()> typeface;
+        std::function<PageGeometry()> page;
     };
 
     BookSession(BookScreen &screen, FrameHooks hooks);
@@ -54,6 +62,10 @@ public:
     void addJournalEntry();
     void updateJournalEntry(const QString &entryId, const QString &text);
     void deleteJournalEntry(const QString &entryId);
+    void exportText();
+    void exportPdf();
+
+    BoundExports &exports() { return m_exports; }
 
     // Sheets, stacks and the cut pile: each writes what it changes at once and ends in one drawing.
     QCoro::Task<void> glueSheets(QStringList draggedIds, QStringList targetIds);
@@ -71,6 +83,7 @@ private:
     std::optional<Flow> beginFlow() const;
     OpenBook *bookOf(const Flow &flow);
     QCoro::Task<void> finishSheetChange(Flow flow, bool cutsChanged);
+    BookSources sources();
     void markDirty();
     void saveJournal();
     static QCoro::Task<void> writeJournal(std::shared_ptr<WorkspaceStore> store, QString folder,
@@ -81,6 +94,7 @@ private:
     std::optional<OpenBook> m_book;
     BookScreenState m_state;
     std::shared_ptr<WorkspaceStore> m_store;
+    BoundExports m_exports;
 };
 
 } // namespace qf

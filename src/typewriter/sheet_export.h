@@ -2,8 +2,8 @@
 
 #include "typewriter/downloader.h"
 #include "typewriter/model/sheet.h"
+#include "typewriter/strike_drawing.h"
 
-#include <QFont>
 #include <QImage>
 
 namespace qf {
@@ -13,9 +13,6 @@ class Machine;
 // The sheet as a picture of the nominal page (82 cells by 70 lines of 31 px), strike by strike with
 // every offset, tilt, ribbon colour and the full range of ink.
 QImage sheetImage(const Sheet &sheet, double cellWidth, const QString &typeface);
-
-// The face a character is drawn with in the picture.
-QFont exportQFont(const QString &typeface, QChar ch);
 
 // Offers the sheet in the machine as "sheet.png"; nothing is offered when no picture can be made.
 void exportSheetImage(const Machine &machine, double cellWidth, const QString &typeface, Downloader &downloader);

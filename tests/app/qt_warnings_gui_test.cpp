@@ -13,6 +13,7 @@
 #include "book/unsorted_desk.h"
 #include "storage/text_import_pages.h"
 #include "book/book_spaces.h"
+#include "book/bound_pages.h"
 #include "typewriter/typewriter_screen.h"
 #include "typewriter/typing_loop.h"
 
@@ -126,6 +127,32 @@ TEST_F(QtWarningsTest, NoneOnTheUnsortedDeskTheSheetMenuAndTheCutPile) {
     QTest::qWait(50);
     keepLook(app.window, QStringLiteral("cut-pile-empty"));
     EXPECT_EQ(warnings, QStringList()) << "cutting, the cut pile and restoring";
+}
+
+TEST_F(QtWarningsTest, NoneFromTheBoundBook) {
+    app.startOnRememberedWorkspace();
+    const Book book = awaitTask(app.store()->createBook(QStringLiteral("Bound")));
+    const QString folder = book.folderName;
+    const Outline outline{{"p", QString(kindPart), "One", {}, {}, std::nullopt, 0},
+                          {"c", QString(kindScene), "First", {}, {}, QStringLiteral("p"), 1},
+                          {"e", QString(kindScene), "Empty", {}, {}, std::nullopt, 2}};
+    awaitTask(app.store()->saveStructure(folder, outline));
+    SheetRecord sheet = newSheetRecord(pageCols, 43);
+    for (int col = 0; col < 5; ++col) sheet.sheet.imprint(3, 10 + col, {QStringLiteral("quiet").mid(col, 1), 0.7});
+    awaitTask(app.store()->saveSheet(folder, sheet));
+    Placement order;
+    order.listOf("c").append(sheet.id);
+    awaitTask(app.store()->saveOrder(folder, order));
+
+    warnings.clear();
+    ASSERT_TRUE(awaitTask(app.frame->books().openBook(book.id, BookTarget::inSpace(spaceBound))));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto *pages = app.frame->findChild<BoundPages *>();
+        return pages && pages->isVisible() && !pages->isLoading() && pages->pageCount() == 1;
+    }));
+    QTest::qWait(100);
+    keepLook(app.window, QStringLiteral("bound-book"));
+    EXPECT_EQ(warnings, QStringList()) << "the bound book";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "theme/application_look.h"
 #include "shell/builtin_fonts.h"
 #include "support/await_task.h"
+#include "support/captured_downloads.h"
 #include "support/qt_print.h"
 
 #include <QAbstractButton>
@@ -36,9 +37,11 @@ protected:
     int backs = 0;
     qint64 clock = 1'736'089'629'000; // 2025-01-05 15:07:09 UTC
     int ids = 0;
+    std::shared_ptr<CapturedDownloads> downloads = std::make_shared<CapturedDownloads>();
     BookSession session{screen, {[this] { ++backs; }, {}, {}, [this](std::exception_ptr) { reported.append("failed"); },
                                  [this] { return QStringLiteral("entry-%1").arg(++ids); }, [this] { return clock; },
-                                 [this](const QString &sheetId) { openedSheets.append(sheetId); }, {}}};
+                                 [this](const QString &sheetId) { openedSheets.append(sheetId); }, {},
+                                 downloads, {}, [] { return pageGeometry(cellWidthPx, lineHeightPx); }}};
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());

@@ -1,6 +1,7 @@
 #include "typewriter/sheet_export.h"
 
 #include "support/builtin_fonts_environment.h"
+#include "support/captured_downloads.h"
 #include "typewriter/model/machine.h"
 
 #include <QFontInfo>
@@ -13,15 +14,11 @@ using namespace qf;
 
 namespace {
 
-struct CapturedDownload : Downloader {
-    void offer(const QString &name, const QByteArray &data) override {
-        ++offers;
-        suggestedName = name;
-        bytes = data;
-    }
-    int offers = 0;
-    QString suggestedName;
-    QByteArray bytes;
+// The one file offered.
+struct CapturedDownload : test::CapturedDownloads {
+    int count() const { return int(offers.size()); }
+    QString suggestedName() const { return offers.value(0).suggestedName; }
+    QByteArray bytes() const { return offers.value(0).bytes; }
 };
 
 const QColor paper(0xf2, 0xea, 0xd8);
@@ -51,19 +48,19 @@ TEST(SheetExport, BlankSheetGivesPlainPaperAndAnEmptyText) {
     exportSheetImage(machine, cellWidthPx, "courier-times", png);
     exportSheetText(machine, text);
 
-    ASSERT_EQ(png.offers, 1);
-    EXPECT_EQ(png.suggestedName, "sheet.png");
+    ASSERT_EQ(png.count(), 1);
+    EXPECT_EQ(png.suggestedName(), "sheet.png");
     QImage image;
-    ASSERT_TRUE(image.loadFromData(png.bytes, "PNG"));
+    ASSERT_TRUE(image.loadFromData(png.bytes(), "PNG"));
     EXPECT_EQ(image.size(), QSize(952, 2170));
     const QImage plain = image.convertToFormat(QImage::Format_RGB32);
     QImage expected(plain.size(), QImage::Format_RGB32);
     expected.fill(paper);
     EXPECT_TRUE(plain == expected);
 
-    EXPECT_EQ(text.offers, 1);
-    EXPECT_EQ(text.suggestedName, "sheet.txt");
-    EXPECT_TRUE(text.bytes.isEmpty());
+    EXPECT_EQ(text.count(), 1);
+    EXPECT_EQ(text.suggestedName(), "sheet.txt");
+    EXPECT_TRUE(text.bytes().isEmpty());
 }
 
 TEST(SheetExport, InkKeepsTheStrikesFullOpacityRange) {
@@ -116,5 +113,5 @@ TEST(SheetExport, TextIsTheSheetsTextInUtf8WithoutALineBreakAtTheEnd) {
     for (int i = 0; i < 3; ++i) machine.space();
     CapturedDownload text;
     exportSheetText(machine, text);
-    EXPECT_EQ(text.bytes, QString(QString(12, ' ') + "a" + QChar(0x0436)).toUtf8());
+    EXPECT_EQ(text.bytes(), QString(QString(12, ' ') + "a" + QChar(0x0436)).toUtf8());
 }
