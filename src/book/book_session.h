@@ -74,7 +74,7 @@ public:
     QCoro::Task<void> cutDeskItem(QString itemId);
     QCoro::Task<void> restoreCuts(QStringList cutIds);
     QCoro::Task<void> addUnsortedSheet();
-    // Reads the stack map afresh from the sheet files, then draws.
+    // Reads the stack map afresh from the sheet files; draws when it changed and the space shows sheets.
     QCoro::Task<void> restack();
     void loadSheetTexts(const QStringList &sheetIds, std::function<void(QHash<QString, QString>)> deliver);
 
@@ -83,6 +83,8 @@ private:
     std::optional<Flow> beginFlow() const;
     OpenBook *bookOf(const Flow &flow);
     QCoro::Task<void> finishSheetChange(Flow flow, bool cutsChanged);
+    // The stack map afresh; true when it changed.
+    QCoro::Task<bool> readStacks();
     BookSources sources();
     void markDirty();
     void saveJournal();

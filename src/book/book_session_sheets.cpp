@@ -1,5 +1,6 @@
 #include "book/book_session.h"
 
+#include "book/book_spaces.h"
 #include "book/model/desk_items.h"
 #include "book/model/desk_geometry.h"
 #include "book/model/stacks.h"
@@ -265,22 +266,32 @@ QCoro::Task<void> BookSession::finishSheetChange(Flow flow, bool cutsChanged) {
         m_state.cutRecords = std::move(cuts);
     }
     markDirty();
-    co_await restack();
+    co_await readStacks();
+    redraw();
 }
 
 QCoro::Task<void> BookSession::restack() {
+    const bool changed = co_await readStacks();
+    // A space without sheets (the bound book loading its pages, a card being typed) is not drawn anew.
+    const bool showsSheets = m_state.space == spaceManuscript || m_state.space == spaceStructure ||
+                             m_state.space == spaceDesk || m_state.space == spaceCut;
+    if (changed && showsSheets) redraw();
+}
+
+QCoro::Task<bool> BookSession::readStacks() {
     const std::optional<Flow> flow = beginFlow();
-    if (!flow) co_return;
+    if (!flow) co_return false;
     try {
         const Placement order = m_book->order;
         const Desk desk = m_book->desk;
         StackMap map = co_await loadStackMap(flow->store, flow->folder, order, desk);
-        if (!bookOf(*flow)) co_return;
+        if (!bookOf(*flow) || map == m_state.stackMap) co_return false;
         m_state.stackMap = std::move(map);
+        co_return true;
     } catch (...) {
         if (m_hooks.onFailure) m_hooks.onFailure(std::current_exception());
     }
-    redraw();
+    co_return false;
 }
 
 void BookSession::loadSheetTexts(const QStringList &sheetIds, std::function<void(QHash<QString, QString>)> deliver) {

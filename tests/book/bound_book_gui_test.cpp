@@ -85,10 +85,9 @@ protected:
 
     // Waits until every sheet has arrived in the body.
     BoundPages *loadedPages() {
-        BoundPages *pages = view()->pages();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !pages->isLoading(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view() && view()->pages() && !view()->pages()->isLoading(); }));
         settle();
-        return pages;
+        return view()->pages();
     }
 
     QStringList contentsLines() const {
