@@ -14,6 +14,7 @@ BookSession::FrameHooks hooksOf(AppFrame &frame) {
     hooks.onType = [&frame] { frame.books().typeAtLastPlace(); };
     hooks.onDeskSettings = [&frame] { frame.openDeskSettings(); };
     hooks.onFailure = [&frame](std::exception_ptr failure) { frame.showFailure(failure); };
+    hooks.onImportTextFile = [&frame](std::optional<QString> chapterId) { frame.books().importIntoChapter(chapterId); };
     return hooks;
 }
 

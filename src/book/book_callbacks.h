@@ -1,6 +1,9 @@
 #pragma once
 
+#include "storage/model/outline.h"
+
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -29,6 +32,22 @@ struct BookCallbacks {
     std::function<void()> onJournalAdd;
     std::function<void(QString entryId, QString text)> onJournalUpdate;
     std::function<void(QString entryId)> onJournalDelete;
+
+    // The structure outline. A chevron toggles its row open or closed and focuses it.
+    std::function<void(std::optional<QString> partId, std::optional<QString> chapterId)> onStructFocusChange;
+    std::function<void(QString rowId, std::optional<QString> partId, std::optional<QString> chapterId)>
+        onStructToggle;
+    std::function<void(Outline structure)> onStructureChange;
+    std::function<void(QString itemId, QString title)> onStructureTitleChange;
+    std::function<void()> onAddPart;
+    std::function<void(std::optional<QString> partId)> onAddChapter;
+    std::function<void(QString chapterId)> onAddBlankSheet;
+    std::function<void(QStringList sheetIds, QString chapterId)> onAssignUnsortedSheets;
+    std::function<void(std::optional<QString> chapterId)> onImportTextFile;
+    std::function<void(QStringList sheetIds, QString chapterId, std::optional<QString> beforeId)>
+        onMoveSheetInStructure;
+    std::function<void(QString sheetId, QString chapterId)> onOpenStructureSheet;
+    std::function<void(QString source, QString chapterId)> onPickSheets; // "From unsorted" or "From the desk"
 };
 
 template <class... Args>

@@ -4,6 +4,7 @@
 #include "book/journal_space.h"
 #include "theme/plain_label.h"
 #include "book/space_rail.h"
+#include "book/structure_space.h"
 #include "book/title_page.h"
 
 #include "theme/faces.h"
@@ -93,7 +94,7 @@ void BookScreen::draw(const OpenBook &book, const BookScreenState &state, const 
     const BookSpace &space = bookSpace(state.space, state.leaf);
     m_topBar->showPlace(shownBookTitle(book.book.title, book.book.spark.text), space, m_callbacks);
     m_rail->showPlace(state.space, state.leaf, int(state.cutRecords.size()), m_callbacks);
-    QWidget *main = mainArea(book, space, m_callbacks);
+    QWidget *main = mainArea(book, state, space, m_callbacks);
     QWidget *drawing = space.wide ? main : padded(main);
 
     if (m_drawing) {
@@ -107,9 +108,11 @@ void BookScreen::draw(const OpenBook &book, const BookScreenState &state, const 
     m_drawingNow = false;
 }
 
-QWidget *BookScreen::mainArea(const OpenBook &book, const BookSpace &space, const BookCallbacks &callbacks) {
+QWidget *BookScreen::mainArea(const OpenBook &book, const BookScreenState &state, const BookSpace &space,
+                              const BookCallbacks &callbacks) {
     if (space.key == spaceTitlePage) return new TitlePage(book, callbacks);
     if (space.key == spaceJournal) return new JournalSpace(book.journal, callbacks);
+    if (space.key == spaceStructure) return new StructureSpace(book, state, callbacks);
     return placeHolder(space);
 }
 

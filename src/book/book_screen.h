@@ -40,7 +40,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QWidget *mainArea(const OpenBook &book, const BookSpace &space, const BookCallbacks &callbacks);
+    QWidget *mainArea(const OpenBook &book, const BookScreenState &state, const BookSpace &space,
+                      const BookCallbacks &callbacks);
 
     BookTopBar *m_topBar;
     SpaceRail *m_rail;

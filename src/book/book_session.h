@@ -26,6 +26,8 @@ public:
         std::function<void(std::exception_ptr)> onFailure;
         IdSource newId = randomId;
         std::function<qint64()> now = nowMs;
+        std::function<void(std::optional<QString> chapterId)> onImportTextFile;
+        std::function<void(QString sheetId, QString chapterId)> onOpenStructureSheet;
     };
 
     BookSession(BookScreen &screen, FrameHooks hooks);
@@ -40,7 +42,8 @@ public:
     // Own effects joined with the frame's hooks.
     BookCallbacks callbacks();
 
-    void redraw();
+    // A whole new drawing; a new part or chapter names the title field that takes the focus.
+    void redraw(const std::optional<QString> &titleToFocus = std::nullopt);
     void commitEdits();
 
     void showSpace(const QString &space);
@@ -53,9 +56,30 @@ public:
     void updateJournalEntry(const QString &entryId, const QString &text);
     void deleteJournalEntry(const QString &entryId);
 
+    // The structure outline.
+    void focusStructure(const std::optional<QString> &partId, const std::optional<QString> &chapterId);
+    void toggleStructureRow(const QString &rowId, const std::optional<QString> &partId,
+                            const std::optional<QString> &chapterId);
+    void changeStructure(const Outline &structure);
+    void retitleStructureItem(const QString &itemId, const QString &title);
+    void addPart();
+    void addChapter(const std::optional<QString> &partId);
+    void addBlankSheet(const QString &chapterId);
+    void assignSheets(const QStringList &sheetIds, const QString &chapterId);
+    void moveSheets(const QStringList &sheetIds, const QString &chapterId, const std::optional<QString> &beforeId);
+    // "From unsorted" or "From the desk": the picker, with its previews loaded first.
+    QCoro::Task<void> pickSheets(QString source, QString chapterId);
+
 private:
     void markDirty();
     void saveJournal();
+    void saveStructure();
+    void saveOrder();
+    // The chapter is shown open and focused, reached from its part.
+    void focusChapter(const QString &chapterId);
+    StackLookup stackOf() const;
+    static QCoro::Task<void> writeBlankSheet(std::shared_ptr<WorkspaceStore> store, QString folder, SheetRecord record,
+                                             Placement order, std::function<void(std::exception_ptr)> onFailure);
     static QCoro::Task<void> writeJournal(std::shared_ptr<WorkspaceStore> store, QString folder,
                                           QList<JournalEntry> journal, std::function<void(std::exception_ptr)> onFailure);
 
