@@ -104,6 +104,16 @@ const Shadow &smallShadow() {
     return shadow;
 }
 
+const Shadow &sheetViewShadow() {
+    static const Shadow shadow{{{2, 4}, 10, hexColor(u"#00000040")}};
+    return shadow;
+}
+
+const Shadow &looseObjectShadow() {
+    static const Shadow shadow{{{2, 4}, 12, hexColor(u"#00000059")}};
+    return shadow;
+}
+
 QMarginsF shadowReach(const Shadow &shadow) {
     QMarginsF reach;
     for (const ShadowLayer &layer : shadow) {

@@ -21,6 +21,8 @@ using Shadow = QList<ShadowLayer>;
 const Shadow &sheetShadow(); // a sheet lying on the desk
 const Shadow &liftShadow();  // a lifted object: menus, dragged things
 const Shadow &smallShadow(); // tape labels: 0 1 px 1 px
+const Shadow &sheetViewShadow();   // a sheet drawn by the sheet view, and each sheet of its pile
+const Shadow &looseObjectShadow(); // a sheet or card lying loose among others: unsorted sheets, cut pile
 
 // How far the shadow reaches past the shape on each side.
 QMarginsF shadowReach(const Shadow &shadow);
