@@ -68,6 +68,13 @@ QCoro::Task<void> BookFlows::typeAtLastPlace() {
     if (const OpenBook *open = m_frame.bookView().openBook()) co_await enterTypewriter(open->book.lastPlace);
 }
 
+QCoro::Task<void> BookFlows::typeOnChapterSheet(QString sheetId, QString chapterId) {
+    TypewriterView *typewriter = m_frame.typewriterView();
+    if (!typewriter) co_return;
+    const bool entered = co_await typewriter->openChapterSheet(sheetId, chapterId);
+    if (entered) m_frame.showScreen(AppFrame::Screen::Typewriter);
+}
+
 QCoro::Task<void> BookFlows::enterTypewriter(LastPlace place) {
     TypewriterView *typewriter = m_frame.typewriterView();
     bool entered = false;

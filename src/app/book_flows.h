@@ -36,6 +36,8 @@ public:
     QCoro::Task<void> leaveBook();
     // The open book at the typewriter, at its last place.
     QCoro::Task<void> typeAtLastPlace();
+    // The typewriter on a sheet of a chapter, from the outline.
+    QCoro::Task<void> typeOnChapterSheet(QString sheetId, QString chapterId);
     // The timed save's pass: every record of the open book, its figures and its mirror.
     QCoro::Task<void> persist();
     // Makes sheets of the text in the open book `bookId`, in the chapter or else the unsorted list, telling

@@ -15,6 +15,9 @@ BookSession::FrameHooks hooksOf(AppFrame &frame) {
     hooks.onDeskSettings = [&frame] { frame.openDeskSettings(); };
     hooks.onFailure = [&frame](std::exception_ptr failure) { frame.showFailure(failure); };
     hooks.onImportTextFile = [&frame](std::optional<QString> chapterId) { frame.books().importIntoChapter(chapterId); };
+    hooks.onOpenStructureSheet = [&frame](const QString &sheetId, const QString &chapterId) {
+        frame.books().typeOnChapterSheet(sheetId, chapterId);
+    };
     return hooks;
 }
 

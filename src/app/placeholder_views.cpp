@@ -35,6 +35,7 @@ public:
 
     QWidget *widget() override { return m_widget; }
     QCoro::Task<bool> openTypewriter(std::optional<QString>, QString) override { co_return true; }
+    QCoro::Task<bool> openChapterSheet(QString, QString) override { co_return true; }
     std::optional<QString> visitBookId() const override { return std::nullopt; }
     QCoro::Task<void> storeLiveSheet() override { co_return; }
     QCoro::Task<void> writeLiveSheet() override { co_return; }

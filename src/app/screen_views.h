@@ -49,6 +49,8 @@ public:
     // A visit to the open book at the chapter and mode given (its last place); false when nothing
     // happened and the screen shown before stays.
     virtual QCoro::Task<bool> openTypewriter(std::optional<QString> sceneId, QString mode) = 0;
+    // A visit on a sheet of a chapter, opened from the outline: leaving it returns there.
+    virtual QCoro::Task<bool> openChapterSheet(QString sheetId, QString chapterId) = 0;
     // The book whose sheet is in the machine, if any.
     virtual std::optional<QString> visitBookId() const = 0;
     // Writes the sheet in the machine before its book is left or another is opened.

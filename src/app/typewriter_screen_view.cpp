@@ -31,6 +31,11 @@ QCoro::Task<bool> TypewriterScreenView::openTypewriter(std::optional<QString> sc
     return m_screen->openTypewriter(std::move(sceneId), std::move(mode));
 }
 
+QCoro::Task<bool> TypewriterScreenView::openChapterSheet(QString sheetId, QString chapterId) {
+    return m_screen->openTypewriter(std::move(chapterId), QString(modeScene), std::move(sheetId),
+                                    VisitOrigin{.fromChapter = true});
+}
+
 std::optional<QString> TypewriterScreenView::visitBookId() const {
     const std::optional<TypewriterSession> &visit = m_screen->visits().session();
     return visit ? std::optional(visit->bookId) : std::nullopt;

@@ -18,6 +18,7 @@ public:
 
     QWidget *widget() override;
     QCoro::Task<bool> openTypewriter(std::optional<QString> sceneId, QString mode) override;
+    QCoro::Task<bool> openChapterSheet(QString sheetId, QString chapterId) override;
     std::optional<QString> visitBookId() const override;
     QCoro::Task<void> storeLiveSheet() override;
     QCoro::Task<void> writeLiveSheet() override;

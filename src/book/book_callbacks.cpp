@@ -25,7 +25,8 @@ BookCallbacks whileLive(const BookCallbacks &c, std::shared_ptr<const bool> live
             guarded(c.onAddPart, live), guarded(c.onAddChapter, live), guarded(c.onAddBlankSheet, live),
             guarded(c.onAssignUnsortedSheets, live), guarded(c.onImportTextFile, live),
             guarded(c.onMoveSheetInStructure, live), guarded(c.onOpenStructureSheet, live),
-            guarded(c.onPickSheets, live)};
+            guarded(c.onPickSheets, live), guarded(c.loadSheetTexts, live), guarded(c.onGlueSheets, live),
+            guarded(c.onUnstackSheets, live), guarded(c.onCutSheets, live)};
 }
 
 } // namespace qf

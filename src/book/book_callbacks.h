@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/sheet_previews.h"
 #include "storage/model/outline.h"
 
 #include <QString>
@@ -48,6 +49,12 @@ struct BookCallbacks {
         onMoveSheetInStructure;
     std::function<void(QString sheetId, QString chapterId)> onOpenStructureSheet;
     std::function<void(QString source, QString chapterId)> onPickSheets; // "From unsorted" or "From the desk"
+
+    // Sheets and stacks, in every space that shows them.
+    SheetTextLoader loadSheetTexts;
+    std::function<void(QStringList draggedIds, QStringList targetIds)> onGlueSheets;
+    std::function<void(QString stackId, QStringList sheetIds)> onUnstackSheets;
+    std::function<void(QStringList sheetIds, QString origin)> onCutSheets;
 };
 
 template <class... Args>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/book_spaces.h"
+#include "book/model/stacks.h"
 #include "storage/cut_record.h"
 
 #include <QHash>
@@ -25,7 +26,7 @@ struct BookScreenState {
     StructureFocus structureFocus;
     QSet<QString> expandedIds;
     std::optional<QString> titleToFocus;           // taken by the next drawing
-    QHash<QString, std::optional<QString>> stackMap; // sheet id -> stack id, rebuilt before every drawing
+    StackMap stackMap;                             // sheet id -> stack id; sheets in no stack are left out
     QList<CutRecord> cutRecords;                   // newest first
 };
 

@@ -53,6 +53,7 @@ BookCallbacks BookSession::callbacks() {
     };
     c.onPickSheets = [this](const QString &source, const QString &chapterId) { pickSheets(source, chapterId); };
     c.onImportTextFile = m_hooks.onImportTextFile;
+    c.loadSheetTexts = [this](const QStringList &ids, const auto &deliver) { loadStripTexts(ids, deliver); };
     c.onOpenStructureSheet = m_hooks.onOpenStructureSheet;
     return c;
 }

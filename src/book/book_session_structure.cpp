@@ -1,6 +1,7 @@
 #include "book/book_session.h"
 
 #include "book/model/outline_edits.h"
+#include "book/model/sheet_preview.h"
 #include "book/model/stacks.h"
 #include "book/sheet_picker.h"
 #include "book/book_screen.h"
@@ -28,15 +29,10 @@ const StructureItem *itemOf(const Outline &structure, const QString &id) {
     return nullptr;
 }
 
-// A sheet's first four lines that hold text, or "Blank sheet".
+// A picker row's look of a sheet: its first lines, or "Blank sheet".
 QString previewOf(const SheetRecord &record) {
-    QStringList lines;
-    for (const QString &line : sheetText(record.sheet).split(u'\n')) {
-        if (line.trimmed().isEmpty()) continue;
-        lines << line;
-        if (lines.size() == 4) break;
-    }
-    return lines.isEmpty() ? QStringLiteral("Blank sheet") : lines.join(u'\n');
+    const QString lines = firstLinesPreview(sheetText(record.sheet));
+    return lines.isEmpty() ? QStringLiteral("Blank sheet") : lines;
 }
 
 // The groups a picker offers: the unsorted list in runs of one stack, or the desk's papers.
@@ -57,6 +53,22 @@ QList<QStringList> pickerGroups(const OpenBook &book, bool fromDesk, const QHash
 }
 
 } // namespace
+
+QCoro::Task<void> BookSession::loadStripTexts(QStringList sheetIds, std::function<void(QHash<QString, QString>)> deliver) {
+    if (!m_book || !m_store) co_return;
+    const std::shared_ptr<WorkspaceStore> store = m_store;
+    const QString folder = m_book->book.folderName;
+    QHash<QString, QString> texts;
+    for (const QString &id : sheetIds) {
+        try {
+            const std::optional<SheetRecord> record = co_await store->loadSheet(folder, id);
+            if (record) texts.insert(id, sheetText(record->sheet));
+        } catch (...) {
+            // Left out: its preview stays "…".
+        }
+    }
+    deliver(texts);
+}
 
 QCoro::Task<void> BookSession::pickSheets(QString source, QString chapterId) {
     if (!m_book || !m_store) co_return;
@@ -194,10 +206,7 @@ void BookSession::focusChapter(const QString &chapterId) {
     if (partId) m_state.expandedIds.insert(*partId);
 }
 
-StackLookup BookSession::stackOf() const {
-    const auto map = m_state.stackMap;
-    return [map](const QString &sheetId) { return map.value(sheetId); };
-}
+StackLookup BookSession::stackOf() const { return stackLookup(m_state.stackMap); }
 
 void BookSession::saveStructure() {
     if (m_store)

@@ -3,6 +3,9 @@
 #include "book/model/outline_edits.h"
 #include "book/outline_bar.h"
 #include "book/row_drag.h"
+#include "book/sheet_drag.h"
+#include "book/sheet_strip.h"
+#include "book/sheet_view.h"
 #include "theme/metrics.h"
 #include "theme/palette.h"
 
@@ -70,7 +73,8 @@ QVBoxLayout *OutlineRow::bodyColumn() const { return m_part ? static_cast<QVBoxL
 
 OutlineTree::OutlineTree(const OpenBook &book, const BookScreenState &state, const BookCallbacks &callbacks,
                          const StripMaker &makeStrip, QWidget *parent)
-    : QWidget(parent), m_structure(book.structure), m_callbacks(callbacks) {
+    : QWidget(parent), m_structure(book.structure), m_order(book.order), m_stackMap(state.stackMap),
+      m_callbacks(callbacks) {
     setAccessibleName(QStringLiteral("Outline"));
     setMaximumWidth(maxWidth);
     m_column = new QVBoxLayout(this);
@@ -80,6 +84,7 @@ OutlineTree::OutlineTree(const OpenBook &book, const BookScreenState &state, con
     for (const StructureItem &item : topLevelItems(m_structure))
         m_column->addWidget(makeRow(item, std::nullopt, book, state, makeStrip));
     m_column->addStretch();
+    for (SheetView *view : findChildren<SheetView *>()) view->installEventFilter(this);
     focusAfterDraw(state.titleToFocus);
 }
 
@@ -165,7 +170,28 @@ bool OutlineTree::followDrag(QEvent *event) {
 
 bool OutlineTree::eventFilter(QObject *watched, QEvent *event) {
     if (m_drag) return followDrag(event);
-    return QWidget::eventFilter(watched, event);
+    auto *view = qobject_cast<SheetView *>(watched);
+    if (!view) return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton && view->hitsDrawing(mouse->position())) {
+            m_pressed = view;
+            m_pressedAt = mouse->globalPosition().toPoint();
+        }
+        break;
+    case QEvent::MouseMove:
+        if (m_pressed == view && (mouse->globalPosition().toPoint() - m_pressedAt).manhattanLength() >= dragThreshold) {
+            m_pressed.clear();
+            startDrag(std::make_unique<SheetDrag>(*this, *view, m_pressedAt));
+            m_drag->move(mouse->globalPosition().toPoint());
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease: m_pressed.clear(); break;
+    default: break;
+    }
+    return false;
 }
 
 QList<OutlineRow *> OutlineTree::rows() const {
@@ -189,8 +215,10 @@ void OutlineTree::focusAfterDraw(const std::optional<QString> &titleId) {
                 row->bar()->title()->setFocus(Qt::OtherFocusReason);
                 row->bar()->title()->selectAll();
             }
-        if (moved)
-            if (OutlineRow *row = this->row(*moved)) row->bar()->setFocus(Qt::TabFocusReason);
+        if (!moved) return;
+        if (OutlineRow *row = this->row(*moved)) return row->bar()->setFocus(Qt::TabFocusReason);
+        for (SheetView *view : findChildren<SheetView *>())
+            if (view->sheetIds().contains(*moved)) view->setFocus(Qt::TabFocusReason);
     });
 }
 
@@ -218,6 +246,17 @@ void OutlineTree::paintEvent(QPaintEvent *) {
 
 void OutlineTree::keyPressEvent(QKeyEvent *event) {
     const std::optional<Step> step = stepOf(*event);
+    auto *sheet = qobject_cast<SheetView *>(QApplication::focusWidget());
+    auto *strip = sheet ? qobject_cast<SheetStrip *>(sheet->parentWidget()->parentWidget()) : nullptr;
+    if (step && strip) {
+        event->accept();
+        const std::optional<SheetDrop> drop = sheetStep(m_structure, m_order, strip->chapterId(), sheet->sheetIds(),
+                                                        stackLookup(m_stackMap), *step);
+        if (!drop) return;
+        rowToRefocus() = sheet->sheetIds().first();
+        fire(m_callbacks.onMoveSheetInStructure, sheet->sheetIds(), drop->chapterId, drop->beforeId);
+        return;
+    }
     OutlineRow *row = rowAround(QApplication::focusWidget());
     if (!step || !row) return QWidget::keyPressEvent(event);
     event->accept();

@@ -18,6 +18,7 @@ namespace qf {
 
 class OutlineBar;
 class OutlineDrag;
+class SheetView;
 
 // A widget's box in the coordinates of one of its ancestors.
 QRect boxIn(const QWidget *widget, const QWidget *ancestor);
@@ -73,6 +74,8 @@ public:
     void relayout(std::initializer_list<QWidget *> changed);
 
     static constexpr int maxWidth = 920;
+    // Pointer travel after which a press on a sheet becomes a drag.
+    static constexpr int dragThreshold = 5;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -87,10 +90,15 @@ private:
     bool followDrag(QEvent *event);
 
     Outline m_structure;
+    Placement m_order;
+    StackMap m_stackMap;
     BookCallbacks m_callbacks;
     QVBoxLayout *m_column;
     QPointer<QScrollArea> m_scroller;
     std::unique_ptr<OutlineDrag> m_drag;
+    // A press on a sheet, which turns into a drag once the pointer travels.
+    QPointer<SheetView> m_pressed;
+    QPoint m_pressedAt;
 };
 
 } // namespace qf

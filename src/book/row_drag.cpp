@@ -17,13 +17,12 @@ using namespace theme;
 
 namespace {
 
-constexpr double floatingOpacity = 0.92, placeholderOpacity = 0.45;
 constexpr int grabRing = 2;
 constexpr int scrollEdge = 48, scrollStepMax = 18;
 constexpr double bodyReach = 5, heldReach = 20;
 
 // The row as it is lifted: its bar ringed in light blue.
-QPixmap liftedImage(OutlineRow &row) {
+QPixmap liftedRow(OutlineRow &row) {
     const QPixmap shot = row.grab();
     QPixmap image(shot.size() + QSize(2 * grabRing, 2 * grabRing));
     image.fill(Qt::transparent);
@@ -71,7 +70,7 @@ RowDrag::RowDrag(OutlineTree &tree, OutlineRow &row, QPoint globalPosition)
     m_grabOffset = row.mapFromGlobal(globalPosition);
     m_floating = new QLabel(top);
     m_floating->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_floating->setPixmap(liftedImage(row));
+    m_floating->setPixmap(liftedRow(row));
     m_floating->adjustSize();
     m_floating->move(top->mapFromGlobal(globalPosition) - m_grabOffset - QPoint(grabRing, grabRing));
     m_floating->show();

@@ -9,10 +9,12 @@ namespace qf {
 // room overlaps the gaps and the margins.
 class StripFlow : public ItemListLayout {
 public:
-    StripFlow(int gap, int room, QWidget *parent = nullptr);
+    StripFlow(int gap, int room, int minimumHeight, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
+    // The box it lies in is made as high as the lines need at its width.
+    void setGeometry(const QRect &rect) override;
 
 protected:
     int arrange(const QRect &rect, bool apply) const override;
@@ -20,6 +22,7 @@ protected:
 private:
     int m_gap;
     int m_room;
+    int m_minimumHeight;
 };
 
 } // namespace qf

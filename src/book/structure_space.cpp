@@ -3,7 +3,9 @@
 #include "book/model/outline_edits.h"
 #include "book/outline_tree.h"
 #include "book/round_add_button.h"
+#include "book/sheet_previews.h"
 #include "book/sheet_strip.h"
+#include "storage/cut_record.h"
 #include "shell/dialogs.h"
 #include "theme/metrics.h"
 #include "theme/muted_label.h"
@@ -58,7 +60,21 @@ StructureSpace::StructureSpace(const OpenBook &book, const BookScreenState &stat
     if (topLevelItems(m_structure).isEmpty()) {
         pageColumn->addWidget(emptyText());
     } else {
-        const auto makeStrip = [](const QString &chapterId, bool open) { return new SheetStrip(chapterId, open); };
+        auto *previews = new SheetPreviews(callbacks.loadSheetTexts, this);
+        const SheetViewStyle style{PreviewCut::FirstLines, false, true, previews->request()};
+        const StackLookup stackOf = stackLookup(state.stackMap);
+        const auto makeStrip = [&](const QString &chapterId, bool open) {
+            const SheetViewHandlers handlers{
+                [onOpen = callbacks.onOpenStructureSheet, chapterId](const QString &first) {
+                    fire(onOpen, first, chapterId);
+                },
+                callbacks.onUnstackSheets,
+                [onCut = callbacks.onCutSheets](const QStringList &ids) { fire(onCut, ids, QString(originStructure)); },
+                {}};
+            const QList<SheetGroup> groups =
+                open ? groupStacks(book.order.sheetsOf(chapterId), stackOf) : QList<SheetGroup>();
+            return new SheetStrip(chapterId, open, groups, handlers, style);
+        };
         m_tree = new OutlineTree(book, state, callbacks, makeStrip);
         m_tree->setScroller(m_scroller);
         pageColumn->addWidget(m_tree);

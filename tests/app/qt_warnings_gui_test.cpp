@@ -6,6 +6,7 @@
 #include "app/overlay_layer.h"
 #include "app/search_overlay.h"
 #include "app/typewriter_screen_view.h"
+#include "app/book_screen_view.h"
 #include "book/book_spaces.h"
 #include "typewriter/typewriter_screen.h"
 #include "typewriter/typing_loop.h"
@@ -55,6 +56,18 @@ TEST_F(QtWarningsTest, NoneFromStartToLibraryBookTypewriterAndSearch) {
     ASSERT_TRUE(awaitTask(app.frame->books().openBook(book.id, BookTarget::inSpace(spaceTitlePage))));
     QTest::qWait(50);
     EXPECT_EQ(warnings, QStringList()) << "opening a book";
+
+    // The outline with a part, a chapter and a sheet in its strip.
+    warnings.clear();
+    BookSession &session = static_cast<BookScreenView &>(app.frame->bookView()).session();
+    session.showSpace(spaceStructure);
+    session.addPart();
+    const QString part = app.frame->bookView().openBook()->structure.value(0).id;
+    session.addChapter(part);
+    session.addBlankSheet(app.frame->bookView().openBook()->structure.value(1).id);
+    QTest::qWait(100);
+    EXPECT_EQ(warnings, QStringList()) << "the structure outline";
+    session.showSpace(spaceTitlePage);
 
     warnings.clear();
     awaitTask(app.frame->books().typeAtLastPlace());
