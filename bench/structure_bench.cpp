@@ -12,6 +12,7 @@
 #include "theme/application_look.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -129,15 +130,20 @@ void sweep(benchmark::State &state, Drag &drag, QWidget &window, OutlineTree &tr
     state.counters["bare_repaint_ms"] = percentile(bareMs, 0.5);
 }
 
-void rowDragMove(benchmark::State &state) {
-    const LongBook made = longBook();
-    QWidget window;
+// The long book's outline shown in the window, its previews in.
+OutlineTree &shownOutline(QWidget &window, const LongBook &made) {
     window.resize(1280, 800);
     auto *space = new StructureSpace(made.book, made.state, callbacks(), &window);
     space->resize(window.size());
     window.show();
     settle();
-    OutlineTree &tree = *space->tree();
+    return *space->tree();
+}
+
+void rowDragMove(benchmark::State &state) {
+    const LongBook made = longBook();
+    QWidget window;
+    OutlineTree &tree = shownOutline(window, made);
     OutlineRow *row = tree.row(QStringLiteral("chapter-0-2"));
     const QPoint grip = row->bar()->grip()->mapTo(&tree, QPoint(4, 4));
     for (auto _ : state) {
@@ -149,12 +155,7 @@ void rowDragMove(benchmark::State &state) {
 void sheetDragMove(benchmark::State &state) {
     const LongBook made = longBook();
     QWidget window;
-    window.resize(1280, 800);
-    auto *space = new StructureSpace(made.book, made.state, callbacks(), &window);
-    space->resize(window.size());
-    window.show();
-    settle();
-    OutlineTree &tree = *space->tree();
+    OutlineTree &tree = shownOutline(window, made);
     SheetView *view = tree.findChildren<SheetView *>().value(3);
     const QPoint on = view->mapTo(&tree, view->rect().center());
     for (auto _ : state) {

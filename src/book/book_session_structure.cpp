@@ -29,10 +29,11 @@ const StructureItem *itemOf(const Outline &structure, const QString &id) {
     return nullptr;
 }
 
-// A picker row's look of a sheet: its first lines, or "Blank sheet".
+// A picker row's look of a sheet: its first lines without the margin before them, or "Blank sheet".
 QString previewOf(const SheetRecord &record) {
-    const QString lines = firstLinesPreview(sheetText(record.sheet));
-    return lines.isEmpty() ? QStringLiteral("Blank sheet") : lines;
+    QStringList lines = firstLinesPreview(sheetText(record.sheet)).split(u'\n', Qt::SkipEmptyParts);
+    for (QString &line : lines) line = line.trimmed();
+    return lines.isEmpty() ? QStringLiteral("Blank sheet") : lines.join(u'\n');
 }
 
 // The groups a picker offers: the unsorted list in runs of one stack, or the desk's papers.

@@ -43,10 +43,14 @@ protected:
     BookSession &session() const { return static_cast<BookScreenView &>(app.frame->bookView()).session(); }
     OpenBook &open() const { return *app.frame->bookView().openBook(); }
 
-    void typeASheet(const QString &text) {
+    // One visit: each text on a sheet of its own, ejected in turn, then the manuscript set aside.
+    void typeSheets(const QStringList &texts) {
         awaitTask(app.frame->books().typeAtLastPlace());
         ASSERT_EQ(app.frame->screen(), Screen::Typewriter);
-        for (const QChar c : text) typewriter().typingLoop().typeCharacter(QString(c), 1000);
+        for (const QString &text : texts) {
+            for (const QChar c : text) typewriter().typingLoop().typeCharacter(QString(c), 1000);
+            if (&text != &texts.last()) awaitTask(typewriter().ejectSheet());
+        }
         awaitTask(typewriter().leaveTypewriter());
         ASSERT_TRUE(waitUntil([&] { return app.frame->screen() == Screen::Book; }));
     }
@@ -95,7 +99,7 @@ protected:
 };
 
 TEST_F(StructureFlowTest, SheetsTakenIntoChaptersMovedAndReorderedStayAfterReopening) {
-    for (const QString &text : {"First sheet.", "Second sheet.", "Third sheet."}) typeASheet(text);
+    typeSheets({"First sheet.", "Second sheet.", "Third sheet."});
     ASSERT_EQ(open().order.unsorted.size(), 3);
     const QStringList typed = open().order.unsorted;
 
@@ -105,17 +109,19 @@ TEST_F(StructureFlowTest, SheetsTakenIntoChaptersMovedAndReorderedStayAfterReope
     choose("Part");
     choose("Chapter");
     session().focusStructure(open().structure[0].id, std::nullopt);
+    settle();
     choose("Chapter");
     ASSERT_FALSE(chapter(1).isEmpty());
     ASSERT_FALSE(chapter(2).isEmpty());
 
-    // "From unsorted" into chapter 1: every row ticked.
+    // "From unsorted" into chapter 1. Sheets ejected in one visit are glued into one stack: one row.
     session().focusStructure(open().structure[0].id, chapter(1));
+    settle();
     choose("From unsorted");
     SheetPicker *picker = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (picker = app.frame->window()->findChild<SheetPicker *>()) != nullptr; }));
-    ASSERT_EQ(picker->checks().size(), 3);
-    EXPECT_EQ(picker->checks()[0]->text(), "First sheet.");
+    ASSERT_EQ(picker->checks().size(), 1);
+    EXPECT_EQ(picker->checks()[0]->text(), QStringLiteral("Stack (3 sheets) \u00b7 First sheet."));
     keepLook(*picker, QStringLiteral("structure-from-unsorted"));
     for (QCheckBox *check : picker->checks()) check->setChecked(true);
     app.button(picker, QStringLiteral("Add"))->click();
@@ -123,19 +129,22 @@ TEST_F(StructureFlowTest, SheetsTakenIntoChaptersMovedAndReorderedStayAfterReope
     EXPECT_EQ(open().order.sheetsOf(chapter(1)), typed);
     EXPECT_TRUE(open().order.unsorted.isEmpty());
 
-    // The second sheet dragged into chapter 2's empty strip.
+    // The second sheet, with the stack it is drawn in, dragged into chapter 2's empty strip.
     SheetView *second = nullptr;
     for (SheetView *view : tree()->findChildren<SheetView *>())
-        if (view->sheetIds() == QStringList{typed[1]}) second = view;
+        if (view->sheetIds().contains(typed[1])) second = view;
     ASSERT_TRUE(second);
+    const QStringList moved = second->sheetIds();
     SheetStrip *strip2 = nullptr;
     for (SheetStrip *strip : tree()->findChildren<SheetStrip *>())
         if (strip->chapterId() == chapter(2)) strip2 = strip;
     ASSERT_TRUE(strip2);
     const QPoint onSecond = second->mapTo(tree(), second->drawnBox().center().toPoint() - second->pos());
     dragIn(second, onSecond, strip2->band()->mapTo(tree(), QPoint(30, strip2->band()->height() / 2)));
-    EXPECT_EQ(open().order.sheetsOf(chapter(1)), (QStringList{typed[0], typed[2]}));
-    EXPECT_EQ(open().order.sheetsOf(chapter(2)), QStringList{typed[1]});
+    QStringList staying = typed;
+    for (const QString &id : moved) staying.removeAll(id);
+    EXPECT_EQ(open().order.sheetsOf(chapter(1)), staying);
+    EXPECT_EQ(open().order.sheetsOf(chapter(2)), moved);
     keepLook(app.window, QStringLiteral("structure-flow-sheets"));
 
     // Chapter 2 dragged above chapter 1 by its grip.
@@ -152,8 +161,8 @@ TEST_F(StructureFlowTest, SheetsTakenIntoChaptersMovedAndReorderedStayAfterReope
     const Outline reread = scenesOfPart(open().structure, open().structure[0].id);
     ASSERT_EQ(reread.size(), 2);
     EXPECT_EQ(reread[0].title, "Chapter 2");
-    EXPECT_EQ(open().order.sheetsOf(reread[0].id), QStringList{typed[1]});
-    EXPECT_EQ(open().order.sheetsOf(reread[1].id), (QStringList{typed[0], typed[2]}));
+    EXPECT_EQ(open().order.sheetsOf(reread[0].id), moved);
+    EXPECT_EQ(open().order.sheetsOf(reread[1].id), staying);
     const QStringList mirror = mirrorEntries();
     const auto has = [&](const QString &part) {
         return std::any_of(mirror.cbegin(), mirror.cend(), [&](const QString &entry) { return entry.contains(part); });

@@ -4,11 +4,14 @@
 #include "book/outline_drag.h"
 #include "book/outline_tree.h"
 #include "book/round_add_button.h"
+#include "book/sheet_picker.h"
 #include "book/structure_space.h"
 #include "support/outline_lines.h"
 #include "theme/paper_menu.h"
 
+#include <QCheckBox>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace qf::test {
 namespace {
@@ -42,6 +45,8 @@ protected:
         for (QMessageBox *box : screen.findChildren<QMessageBox *>()) {
             if (!box->isVisible()) continue;
             texts << box->text();
+            const QString folder = qEnvironmentVariable("BOOK_GRAB_DIR");
+            if (!folder.isEmpty()) box->grab().save(folder + QStringLiteral("/structure-message.png"));
             box->close();
         }
         settle();
@@ -198,7 +203,9 @@ TEST_F(StructureTest, TitlesAreEditedInPlace) {
         EXPECT_EQ(titleOf("a"), c.title) << c.typed;
         EXPECT_EQ(title->text(), c.title) << c.typed;
         EXPECT_NE(QApplication::focusWidget(), title);
-        if (c.title != "a") EXPECT_EQ(scenesOfPart(onDisk(), "P1").value(0).title, c.title) << c.typed;
+        if (c.title != "a") {
+            EXPECT_EQ(scenesOfPart(onDisk(), "P1").value(0).title, c.title) << c.typed;
+        }
         session.close();
     }
 
@@ -311,6 +318,61 @@ TEST_F(StructureTest, AltAndTheArrowsMoveTheFocusedRow) {
         EXPECT_TRUE(row(c.row)->isAncestorOf(focused)) << c.row;
         session.close();
     }
+}
+
+TEST_F(StructureTest, PickersOfferStacksWholeAndLeaveTheDeskAsItIs) {
+    // A sheet of the typed text, in the stack given (none when empty), saved in the open book.
+    const auto sheet = [this](const QString &text, const QString &stack) {
+        SheetRecord record = newSheetRecord();
+        if (!stack.isEmpty()) record.stackId = stack;
+        for (int col = 0; col < text.size(); ++col)
+            record.sheet.imprint(6, 10 + col, {text.mid(col, 1), 0.8, 0, 0, 0, 0.9, Ribbon::Black});
+        awaitTask(store->saveSheet(book().folderName, record));
+        return record.id;
+    };
+    openOutline("P1[a]", {"P1", "a"}, {"P1", "a"});
+    const QString single = sheet("", "");
+    const QString first = sheet("It was late", "S");
+    const QString second = sheet("and later", "S");
+    const QString onDesk = sheet("A note", "");
+    session.openBook()->order.unsorted = {single, first, second};
+    session.openBook()->desk.items = {{"paper-1", QString(kindPaper), 0, 0, {}, {}, {}, {}, std::nullopt, onDesk, std::nullopt, 0}};
+    session.state().stackMap = {{first, "S"}, {second, "S"}};
+
+    choose("From unsorted");
+    SheetPicker *picker = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = screen.findChild<SheetPicker *>()) != nullptr; }));
+    QStringList rows;
+    for (QCheckBox *check : picker->checks()) rows << check->text();
+    EXPECT_EQ(rows, (QStringList{"Blank sheet", "Stack (2 sheets) \u00b7 It was late"}));
+    grab("structure-from-unsorted");
+    picker->grab().save(qEnvironmentVariable("BOOK_GRAB_DIR", "/tmp") + "/structure-picker.png");
+    picker->checks()[1]->setChecked(true);
+    for (QPushButton *button : picker->findChildren<QPushButton *>())
+        if (button->text().compare("Add", Qt::CaseInsensitive) == 0) button->click();
+    settle();
+    EXPECT_EQ(session.openBook()->order.sheetsOf("a"), (QStringList{first, second}));
+    EXPECT_EQ(session.openBook()->order.unsorted, QStringList{single});
+
+    // From the desk: the sheet joins the chapter and its paper stays.
+    choose("From the desk");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        picker = screen.findChild<SheetPicker *>();
+        return picker && picker->isVisible();
+    }));
+    ASSERT_EQ(picker->checks().size(), 1);
+    EXPECT_EQ(picker->checks()[0]->text(), "A note");
+    picker->checks()[0]->setChecked(true);
+    for (QPushButton *button : picker->findChildren<QPushButton *>())
+        if (button->text().compare("Add", Qt::CaseInsensitive) == 0) button->click();
+    settle();
+    EXPECT_EQ(session.openBook()->order.sheetsOf("a"), (QStringList{first, second, onDesk}));
+    EXPECT_EQ(session.openBook()->desk.items.size(), 1);
+
+    // Nothing to pick: a message says so.
+    session.openBook()->order.unsorted.clear();
+    choose("From unsorted");
+    EXPECT_EQ(takeMessages(), QStringList{"No sheets in Unsorted."});
 }
 
 TEST_F(StructureTest, TwoPartsWithChaptersLook) {
