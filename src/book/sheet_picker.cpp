@@ -31,6 +31,8 @@ SheetPicker::SheetPicker(const QString &heading, const QString &line, const QLis
     QPalette look = palette();
     look.setColor(QPalette::WindowText, ink);
     look.setColor(QPalette::Text, ink);
+    look.setColor(QPalette::Window, hexColor(u"#f2ead8"));
+    look.setColor(QPalette::Base, hexColor(u"#f2ead8"));
     setPalette(look);
     const int windowWidth = parent ? parent->window()->width() : 800;
     const int windowHeight = parent ? parent->window()->height() : 600;
@@ -60,6 +62,8 @@ SheetPicker::SheetPicker(const QString &heading, const QString &line, const QLis
     scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
     scroll->setWidget(list);
+    // The list lies on the box's paper, not on the desk the application look gives scroll areas.
+    for (QWidget *ground : {static_cast<QWidget *>(scroll), scroll->viewport(), list}) ground->setPalette(look);
     scroll->setMaximumHeight(windowHeight / 2);
     column->addSpacing(int(rem(0.75)));
     column->addWidget(scroll);
