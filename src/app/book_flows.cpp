@@ -2,6 +2,7 @@
 
 #include "app/app_frame.h"
 #include "storage/keystroke_recovery.h"
+#include "book/book_spaces.h"
 
 namespace qf {
 
@@ -87,6 +88,13 @@ QCoro::Task<void> BookFlows::typeOnSheet(QString sheetId, VisitOrigin origin) {
     if (entered) m_frame.showScreen(AppFrame::Screen::Typewriter);
 }
 
+QCoro::Task<void> BookFlows::typeOnChapterSheet(QString sheetId, QString chapterId) {
+    TypewriterView *typewriter = m_frame.typewriterView();
+    if (!typewriter) co_return;
+    const bool entered = co_await typewriter->openChapterSheet(sheetId, chapterId);
+    if (entered) m_frame.showScreen(AppFrame::Screen::Typewriter);
+}
+
 QCoro::Task<void> BookFlows::enterTypewriter(LastPlace place) {
     TypewriterView *typewriter = m_frame.typewriterView();
     bool entered = false;
@@ -119,6 +127,46 @@ QCoro::Task<void> BookFlows::saveWhole(std::shared_ptr<WorkspaceStore> store) {
     const Book refreshed = co_await store->refreshBookStats(saved, book.order);
     co_await store->writeMirrors(book.book.folderName);
     takeSavedFigures(m_frame.bookView().openBook(), refreshed);
+}
+
+QCoro::Task<void> BookFlows::importIntoOpenBook(QString bookId, ChosenText file, std::optional<QString> chapterId,
+                                                QString space) {
+    const OpenBook *open = m_frame.bookView().openBook();
+    if (!open || open->book.id != bookId) co_return;
+    const QString folder = open->book.folderName;
+    const std::shared_ptr<WorkspaceStore> store = co_await m_frame.store();
+    StatusLine &status = m_frame.status();
+    const ImportProgress progress = [&status](int written, int total) {
+        status.post(QStringLiteral("Importing sheet %1 of %2…").arg(written).arg(total));
+    };
+    setImporting(bookId, true);
+    QStringList added;
+    try {
+        added = co_await store->importPlainText(folder, file.name, file.contents, chapterId, progress);
+    } catch (...) {
+        setImporting(bookId, false);
+        throw;
+    }
+    setImporting(bookId, false);
+    // The writer may have left the book meanwhile; then it shows the sheets when next opened.
+    if (const OpenBook *still = m_frame.bookView().openBook(); still && still->book.id == bookId) {
+        std::optional<OpenBook> reloaded = co_await store->loadBook(bookId);
+        if (!reloaded) co_return;
+        QList<CutRecord> cuts = co_await store->loadCut(folder);
+        m_frame.bookView().open(std::move(*reloaded), std::move(cuts), store, space);
+    }
+    status.post(QStringLiteral("Imported sheets: ") + QString::number(added.size()) + QStringLiteral(". Saved."));
+}
+
+QCoro::Task<void> BookFlows::importIntoChapter(std::optional<QString> chapterId) {
+    try {
+        const std::optional<ChosenText> file = co_await chooseTextFile(m_frame.chooser(), m_frame.worker());
+        const OpenBook *open = m_frame.bookView().openBook();
+        if (!file || !open) co_return;
+        co_await importIntoOpenBook(open->book.id, *file, chapterId, spaceStructure);
+    } catch (...) {
+        m_frame.showFailure(std::current_exception());
+    }
 }
 
 void BookFlows::setImporting(const QString &bookId, bool importing) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/workspace_choosers.h"
 #include "storage/workspace_store.h"
 
 #include <QSet>
@@ -37,8 +38,17 @@ public:
     QCoro::Task<void> typeAtLastPlace();
     // The typewriter on one sheet of the open book.
     QCoro::Task<void> typeOnSheet(QString sheetId, VisitOrigin origin);
+    // The typewriter on a sheet of a chapter, from the outline.
+    QCoro::Task<void> typeOnChapterSheet(QString sheetId, QString chapterId);
     // The timed save's pass: every record of the open book, its figures and its mirror.
     QCoro::Task<void> persist();
+    // Makes sheets of the text in the open book `bookId`, in the chapter or else the unsorted list, telling
+    // its progress, then shows the book reloaded in `space` and the number of sheets made. Throws on failure.
+    QCoro::Task<void> importIntoOpenBook(QString bookId, ChosenText file, std::optional<QString> chapterId,
+                                         QString space);
+    // "From a file" of the outline: asks for a text file and imports it into the chapter, or the unsorted
+    // list when there is none. Failures go to the error panel.
+    QCoro::Task<void> importIntoChapter(std::optional<QString> chapterId);
     // While a text is imported into a book, its order on disk is the import's: saves leave it alone.
     void setImporting(const QString &bookId, bool importing);
 

@@ -27,6 +27,10 @@ BookSession::FrameHooks hooksOf(AppFrame &frame) {
         const TypewriterView *typewriter = frame.typewriterView();
         return typewriter ? typewriter->pageSize() : pageGeometry();
     };
+    hooks.onImportTextFile = [&frame](std::optional<QString> chapterId) { frame.books().importIntoChapter(chapterId); };
+    hooks.onOpenStructureSheet = [&frame](const QString &sheetId, const QString &chapterId) {
+        frame.books().typeOnChapterSheet(sheetId, chapterId);
+    };
     return hooks;
 }
 

@@ -245,32 +245,8 @@ QCoro::Task<void> LibraryFlows::importText(std::optional<QString> bookId) {
             const Book created = co_await store->createBook(importTitle(file->name));
             id = created.id;
         }
-        const BookTarget target = BookTarget::inSpace(spaceManuscript);
-        co_await m_frame.books().openBook(id, target);
-        const OpenBook *open = m_frame.bookView().openBook();
-        if (!open || open->book.id != id) co_return;
-        const QString folder = open->book.folderName;
-        StatusLine &status = m_frame.status();
-        const ImportProgress progress = [&status](int written, int total) {
-            status.post(QStringLiteral("Importing sheet %1 of %2…").arg(written).arg(total));
-        };
-        m_frame.books().setImporting(id, true);
-        QStringList added;
-        try {
-            added = co_await store->importPlainText(folder, file->name, file->contents, std::nullopt, progress);
-        } catch (...) {
-            m_frame.books().setImporting(id, false);
-            throw;
-        }
-        m_frame.books().setImporting(id, false);
-        // The writer may have left the book meanwhile; then it shows the sheets when next opened.
-        if (const OpenBook *still = m_frame.bookView().openBook(); still && still->book.id == id) {
-            std::optional<OpenBook> reloaded = co_await store->loadBook(id);
-            if (!reloaded) co_return;
-            QList<CutRecord> cuts = co_await store->loadCut(folder);
-            m_frame.bookView().open(std::move(*reloaded), std::move(cuts), store, spaceManuscript);
-        }
-        status.post(QStringLiteral("Imported sheets: ") + QString::number(added.size()) + QStringLiteral(". Saved."));
+        co_await m_frame.books().openBook(id, BookTarget::inSpace(spaceManuscript));
+        co_await m_frame.books().importIntoOpenBook(id, *file, std::nullopt, spaceManuscript);
     } catch (...) {
         m_frame.showFailure(std::current_exception());
     }

@@ -55,6 +55,8 @@ public:
     virtual QCoro::Task<bool> openSheet(QString sheetId, VisitOrigin origin) = 0;
     // The rows of the sheets the machine takes now.
     virtual int pageRows() const = 0;
+    // A visit on a sheet of a chapter, opened from the outline: leaving it returns there.
+    virtual QCoro::Task<bool> openChapterSheet(QString sheetId, QString chapterId) = 0;
     // The book whose sheet is in the machine, if any.
     virtual std::optional<QString> visitBookId() const = 0;
     // Writes the sheet in the machine before its book is left or another is opened.

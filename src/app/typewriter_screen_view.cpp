@@ -39,6 +39,11 @@ QCoro::Task<bool> TypewriterScreenView::openSheet(QString sheetId, VisitOrigin o
 
 int TypewriterScreenView::pageRows() const { return m_screen->machine().pageRows(); }
 
+QCoro::Task<bool> TypewriterScreenView::openChapterSheet(QString sheetId, QString chapterId) {
+    return m_screen->openTypewriter(std::move(chapterId), QString(modeScene), std::move(sheetId),
+                                    VisitOrigin{.fromChapter = true});
+}
+
 std::optional<QString> TypewriterScreenView::visitBookId() const {
     const std::optional<TypewriterSession> &visit = m_screen->visits().session();
     return visit ? std::optional(visit->bookId) : std::nullopt;

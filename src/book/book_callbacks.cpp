@@ -39,6 +39,18 @@ BookCallbacks whileLive(const BookCallbacks &c, std::shared_ptr<const bool> live
     guard(g.onExport, live);
     guard(g.onExportPdf, live);
     guard(g.onCancelExport, live);
+    guard(g.onStructFocusChange, live);
+    guard(g.onStructToggle, live);
+    guard(g.onStructureChange, live);
+    guard(g.onStructureTitleChange, live);
+    guard(g.onAddPart, live);
+    guard(g.onAddChapter, live);
+    guard(g.onAddBlankSheet, live);
+    guard(g.onAssignUnsortedSheets, live);
+    guard(g.onImportTextFile, live);
+    guard(g.onMoveSheetInStructure, live);
+    guard(g.onOpenStructureSheet, live);
+    guard(g.onPickSheets, live);
     return g;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/sheet_previews.h"
+#include "storage/model/outline.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,22 @@ struct BookCallbacks {
     std::function<void()> onJournalAdd;
     std::function<void(QString entryId, QString text)> onJournalUpdate;
     std::function<void(QString entryId)> onJournalDelete;
+
+    // The structure outline. A chevron toggles its row open or closed and focuses it.
+    std::function<void(std::optional<QString> partId, std::optional<QString> chapterId)> onStructFocusChange;
+    std::function<void(QString rowId, std::optional<QString> partId, std::optional<QString> chapterId)>
+        onStructToggle;
+    std::function<void(Outline structure)> onStructureChange;
+    std::function<void(QString itemId, QString title)> onStructureTitleChange;
+    std::function<void()> onAddPart;
+    std::function<void(std::optional<QString> partId)> onAddChapter;
+    std::function<void(QString chapterId)> onAddBlankSheet;
+    std::function<void(QStringList sheetIds, QString chapterId)> onAssignUnsortedSheets;
+    std::function<void(std::optional<QString> chapterId)> onImportTextFile;
+    std::function<void(QStringList sheetIds, QString chapterId, std::optional<QString> beforeId)>
+        onMoveSheetInStructure;
+    std::function<void(QString sheetId, QString chapterId)> onOpenStructureSheet;
+    std::function<void(QString source, QString chapterId)> onPickSheets; // "From unsorted" or "From the desk"
 
     // Sheets and stacks, in every space that shows them, and the cut pile.
     SheetTextLoader loadSheetTexts;

@@ -7,6 +7,7 @@
 #include "book/journal_space.h"
 #include "theme/plain_label.h"
 #include "book/space_rail.h"
+#include "book/structure_space.h"
 #include "book/title_page.h"
 
 #include "theme/faces.h"
@@ -117,6 +118,7 @@ QWidget *BookScreen::mainArea(const OpenBook &book, const BookScreenState &state
     if (space.key == spaceJournal) return new JournalSpace(book.journal, callbacks);
     if (space.key == spaceManuscript) return new UnsortedDesk(book.order.unsorted, state.stackMap, callbacks);
     if (space.key == spaceCut) return new CutSpace(state.cutRecords, callbacks);
+    if (space.key == spaceStructure) return new StructureSpace(book, state, callbacks);
     if (space.key == spaceBound) return new BoundBook(book, callbacks, sources);
     return placeHolder(space);
 }

@@ -54,12 +54,28 @@ BookCallbacks BookSession::callbacks() {
     c.onExport = [this] { exportText(); };
     c.onExportPdf = [this] { exportPdf(); };
     c.onCancelExport = [this] { m_exports.cancel(); };
+    c.onStructFocusChange = [this](const auto &partId, const auto &chapterId) { focusStructure(partId, chapterId); };
+    c.onStructToggle = [this](const QString &rowId, const auto &partId, const auto &chapterId) {
+        toggleStructureRow(rowId, partId, chapterId);
+    };
+    c.onStructureChange = [this](const Outline &structure) { changeStructure(structure); };
+    c.onStructureTitleChange = [this](const QString &id, const QString &title) { retitleStructureItem(id, title); };
+    c.onAddPart = [this] { addPart(); };
+    c.onAddChapter = [this](const auto &partId) { addChapter(partId); };
+    c.onAddBlankSheet = [this](const QString &chapterId) { addBlankSheet(chapterId); };
+    c.onAssignUnsortedSheets = [this](const QStringList &ids, const QString &chapterId) { assignSheets(ids, chapterId); };
+    c.onMoveSheetInStructure = [this](const QStringList &ids, const QString &chapterId, const auto &beforeId) {
+        moveSheets(ids, chapterId, beforeId);
+    };
+    c.onPickSheets = [this](const QString &source, const QString &chapterId) { pickSheets(source, chapterId); };
+    c.onImportTextFile = m_hooks.onImportTextFile;
+    c.onOpenStructureSheet = m_hooks.onOpenStructureSheet;
     return c;
 }
 
-void BookSession::redraw() {
+void BookSession::redraw(const std::optional<QString> &titleToFocus) {
     if (!m_book) return;
-    m_state.titleToFocus.reset();
+    m_state.titleToFocus = titleToFocus;
     m_screen.draw(*m_book, m_state, callbacks(), sources());
 }
 

@@ -36,6 +36,8 @@ public:
         std::shared_ptr<Downloader> downloads;
         std::function<QString()> typeface;
         std::function<PageGeometry()> page;
+        std::function<void(std::optional<QString> chapterId)> onImportTextFile;
+        std::function<void(QString sheetId, QString chapterId)> onOpenStructureSheet;
     };
 
     BookSession(BookScreen &screen, FrameHooks hooks);
@@ -50,7 +52,8 @@ public:
     // Own effects joined with the frame's hooks.
     BookCallbacks callbacks();
 
-    void redraw();
+    // A whole new drawing; a new part or chapter names the title field that takes the focus.
+    void redraw(const std::optional<QString> &titleToFocus = std::nullopt);
     void commitEdits();
 
     void showSpace(const QString &space);
@@ -78,6 +81,21 @@ public:
     QCoro::Task<void> restack();
     void loadSheetTexts(const QStringList &sheetIds, std::function<void(QHash<QString, QString>)> deliver);
 
+    // The structure outline.
+    void focusStructure(const std::optional<QString> &partId, const std::optional<QString> &chapterId);
+    void toggleStructureRow(const QString &rowId, const std::optional<QString> &partId,
+                            const std::optional<QString> &chapterId);
+    void changeStructure(const Outline &structure);
+    void retitleStructureItem(const QString &itemId, const QString &title);
+    void addPart();
+    void addChapter(const std::optional<QString> &partId);
+    void addBlankSheet(const QString &chapterId);
+    void assignSheets(const QStringList &sheetIds, const QString &chapterId);
+    void moveSheets(const QStringList &sheetIds, const QString &chapterId, const std::optional<QString> &beforeId);
+    // The texts of the sheets in the outline's strips, read one after another.
+    // "From unsorted" or "From the desk": the picker, with its previews loaded first.
+    QCoro::Task<void> pickSheets(QString source, QString chapterId);
+
 private:
     struct Flow; // one sheet operation under way on the open book
     std::optional<Flow> beginFlow() const;
@@ -88,6 +106,13 @@ private:
     BookSources sources();
     void markDirty();
     void saveJournal();
+    void saveStructure();
+    void saveOrder();
+    // The chapter is shown open and focused, reached from its part.
+    void focusChapter(const QString &chapterId);
+    StackLookup stackOf() const;
+    static QCoro::Task<void> writeBlankSheet(std::shared_ptr<WorkspaceStore> store, QString folder, SheetRecord record,
+                                             Placement order, std::function<void(std::exception_ptr)> onFailure);
     static QCoro::Task<void> writeJournal(std::shared_ptr<WorkspaceStore> store, QString folder,
                                           QList<JournalEntry> journal, std::function<void(std::exception_ptr)> onFailure);
 

@@ -13,6 +13,8 @@ public:
     ~ItemListLayout() override;
 
     void addItem(QLayoutItem *item) override;
+    // Places a widget at a position among the items, as a dragged object's placeholder is.
+    void insertWidget(int index, QWidget *widget);
     int count() const override { return int(m_items.size()); }
     QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
     QLayoutItem *takeAt(int index) override;

@@ -7,6 +7,7 @@
 #include "app/search_overlay.h"
 #include "app/book_screen_view.h"
 #include "app/typewriter_screen_view.h"
+#include "app/book_screen_view.h"
 #include "book/book_screen.h"
 #include "book/sheet_menu.h"
 #include "book/sheet_view.h"
@@ -65,6 +66,18 @@ TEST_F(QtWarningsTest, NoneFromStartToLibraryBookTypewriterAndSearch) {
     ASSERT_TRUE(awaitTask(app.frame->books().openBook(book.id, BookTarget::inSpace(spaceTitlePage))));
     QTest::qWait(50);
     EXPECT_EQ(warnings, QStringList()) << "opening a book";
+
+    // The outline with a part, a chapter and a sheet in its strip.
+    warnings.clear();
+    BookSession &session = static_cast<BookScreenView &>(app.frame->bookView()).session();
+    session.showSpace(spaceStructure);
+    session.addPart();
+    const QString part = app.frame->bookView().openBook()->structure.value(0).id;
+    session.addChapter(part);
+    session.addBlankSheet(app.frame->bookView().openBook()->structure.value(1).id);
+    QTest::qWait(100);
+    EXPECT_EQ(warnings, QStringList()) << "the structure outline";
+    session.showSpace(spaceTitlePage);
 
     warnings.clear();
     awaitTask(app.frame->books().typeAtLastPlace());

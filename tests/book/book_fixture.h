@@ -56,6 +56,13 @@ protected:
     void TearDown() override {
         screen.hide();
         settle();
+        // Writes still under way (a save with its mirror takes several turns on the worker) end before
+        // the worker goes. Jobs run in order, so an empty job ends after every job before it.
+        for (int round = 0; round < 10; ++round) {
+            QFuture<void> barrier = worker.run([] {});
+            while (!barrier.isFinished()) QTest::qWait(5);
+            settle();
+        }
         session.close();
         store->close();
         // Flows still under way (a save with its mirror takes many turns on the worker, and closing

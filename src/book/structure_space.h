@@ -1,0 +1,49 @@
+#pragma once
+
+#include "book/book_callbacks.h"
+#include "book/book_screen_state.h"
+#include "storage/workspace_store.h"
+
+#include <QWidget>
+
+class QScrollArea;
+
+namespace qf {
+
+class OutlineTree;
+class RoundAddButton;
+namespace theme {
+class PaperMenu;
+}
+
+// The space "structure": the outline of parts, chapters and their sheets, with "+" for adding to it.
+class StructureSpace : public QWidget {
+    Q_OBJECT
+public:
+    StructureSpace(const OpenBook &book, const BookScreenState &state, const BookCallbacks &callbacks,
+                   QWidget *parent = nullptr);
+
+    OutlineTree *tree() const { return m_tree; }
+    RoundAddButton *addButton() const { return m_add; }
+    theme::PaperMenu *addMenu() const { return m_menu; }
+
+    // The entries of the add menu, in order.
+    static const QStringList &addEntries();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void choose(const QString &entry);
+    void tell(const QString &message);
+
+    Outline m_structure;
+    StructureFocus m_focus;
+    BookCallbacks m_callbacks;
+    OutlineTree *m_tree = nullptr;
+    QScrollArea *m_scroller;
+    RoundAddButton *m_add;
+    theme::PaperMenu *m_menu;
+};
+
+} // namespace qf
