@@ -92,7 +92,6 @@ public:
     void addBlankSheet(const QString &chapterId);
     void assignSheets(const QStringList &sheetIds, const QString &chapterId);
     void moveSheets(const QStringList &sheetIds, const QString &chapterId, const std::optional<QString> &beforeId);
-    // The texts of the sheets in the outline's strips, read one after another.
     // "From unsorted" or "From the desk": the picker, with its previews loaded first.
     QCoro::Task<void> pickSheets(QString source, QString chapterId);
 

@@ -68,10 +68,17 @@ protected:
         // A write under way on the worker may have its temporary file out: it finishes first.
         QFuture<void> barrier = app.frame->worker().run([] {});
         barrier.waitForFinished();
+        const auto temporaries = [this] {
+            QStringList found;
+            QDirIterator files(app.root(), {QStringLiteral("*.tmp")}, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) found << files.next();
+            return found;
+        };
+        // A write of another flow may still be taking its name; one left behind stays.
+        EXPECT_TRUE(waitUntil([&] { return temporaries().isEmpty(); }, 2000)) << qPrintable(temporaries().join(u' '));
         QDirIterator files(app.root(), QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
-            EXPECT_FALSE(path.endsWith(u".tmp")) << "left behind: " << qPrintable(path);
             if (!path.endsWith(u".json")) continue;
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
