@@ -36,6 +36,10 @@ BookCallbacks whileLive(const BookCallbacks &c, std::shared_ptr<const bool> live
     guard(g.onRestoreCuts, live);
     guard(g.onUnsortedOpenSheet, live);
     guard(g.onUnsortedAddSheet, live);
+    guard(g.onDeskAddCard, live);
+    guard(g.onDeskAddSheet, live);
+    guard(g.onDeskOpenPaper, live);
+    guard(g.onDeskMoveItem, live);
     return g;
 }
 

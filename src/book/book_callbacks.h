@@ -2,6 +2,7 @@
 
 #include "book/sheet_previews.h"
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -42,6 +43,12 @@ struct BookCallbacks {
     std::function<void(QStringList cutIds)> onRestoreCuts;
     std::function<void(QString sheetId)> onUnsortedOpenSheet;
     std::function<void()> onUnsortedAddSheet;
+
+    // The desk: a new card or blank sheet at the first free spot from a point of the desk.
+    std::function<void(QPointF start)> onDeskAddCard;
+    std::function<void(QPointF start)> onDeskAddSheet;
+    std::function<void(QString deskItemId)> onDeskOpenPaper;
+    std::function<void(QString deskItemId, QPointF at)> onDeskMoveItem; // kept at the store's next save
 };
 
 template <class... Args>

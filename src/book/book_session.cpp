@@ -49,6 +49,10 @@ BookCallbacks BookSession::callbacks() {
     c.onRestoreCuts = [this](const QStringList &cutIds) { restoreCuts(cutIds); };
     c.onUnsortedOpenSheet = m_hooks.onOpenUnsortedSheet;
     c.onUnsortedAddSheet = [this] { addUnsortedSheet(); };
+    c.onDeskAddCard = [this](QPointF start) { addDeskCard(start); };
+    c.onDeskAddSheet = [this](QPointF start) { addDeskSheet(start); };
+    c.onDeskOpenPaper = [this](const QString &itemId) { openDeskPaper(itemId); };
+    c.onDeskMoveItem = [this](const QString &itemId, QPointF at) { moveDeskItem(itemId, at); };
     return c;
 }
 

@@ -28,6 +28,8 @@ public:
         std::function<qint64()> now = nowMs;
         std::function<void(QString sheetId)> onOpenUnsortedSheet; // the typewriter, on that sheet
         std::function<int()> machineRows;                         // rows of the typewriter's sheets now
+        // The typewriter, on a desk paper's first sheet as a trial sheet, coming back to that paper.
+        std::function<void(QString sheetId, QString deskItemId)> onOpenDeskPaper;
     };
 
     BookSession(BookScreen &screen, FrameHooks hooks);
@@ -62,6 +64,11 @@ public:
     QCoro::Task<void> cutDeskItem(QString itemId);
     QCoro::Task<void> restoreCuts(QStringList cutIds);
     QCoro::Task<void> addUnsortedSheet();
+    // The desk: a card at once; a sheet once its blank record is written, else nothing is added.
+    void addDeskCard(QPointF start);
+    void openDeskPaper(const QString &itemId);
+    void moveDeskItem(const QString &itemId, QPointF at);
+    QCoro::Task<void> addDeskSheet(QPointF start);
     // Reads the stack map afresh from the sheet files, then draws.
     QCoro::Task<void> restack();
     void loadSheetTexts(const QStringList &sheetIds, std::function<void(QHash<QString, QString>)> deliver);
