@@ -13,6 +13,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -28,6 +29,7 @@ namespace {
 constexpr double addButtonInset = rem(0.75);
 constexpr double hintTextSize = rem(0.72);
 constexpr double keyCapTextSize = rem(0.68);
+constexpr double nudgeStep = 8; // an arrow key's move of the focused object
 
 QLabel *hintText(const QString &text) {
     auto *label = new QLabel(text);
@@ -141,6 +143,7 @@ bool DeskSpace::eventFilter(QObject *watched, QEvent *event) {
 }
 
 bool DeskSpace::filterObject(TiltedObject *object, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) return nudge(object, *static_cast<QKeyEvent *>(event));
     const auto *mouse = static_cast<QMouseEvent *>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -156,6 +159,25 @@ bool DeskSpace::filterObject(TiltedObject *object, QEvent *event) {
     default: break;
     }
     return false;
+}
+
+bool DeskSpace::nudge(TiltedObject *object, const QKeyEvent &key) {
+    QPointF step;
+    switch (key.key()) {
+    case Qt::Key_Left: step = {-nudgeStep, 0}; break;
+    case Qt::Key_Right: step = {nudgeStep, 0}; break;
+    case Qt::Key_Up: step = {0, -nudgeStep}; break;
+    case Qt::Key_Down: step = {0, nudgeStep}; break;
+    default: return false;
+    }
+    DeskItem &item = m_items[m_objects.indexOf(object)];
+    item.x = std::max(0.0, item.x + step.x());
+    item.y = std::max(0.0, item.y + step.y());
+    object->placeDrawingAt({item.x, item.y});
+    fitCanvas();
+    m_view->ensureWidgetVisible(object, 0, 0);
+    fire(m_callbacks.onDeskMoveItem, item.id, QPointF(item.x, item.y));
+    return true;
 }
 
 QList<SheetView *> DeskSpace::gluablePapers(const TiltedObject *object) const {

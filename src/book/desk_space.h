@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QMenu;
 class QScrollArea;
 
@@ -19,7 +20,8 @@ class TiltedObject;
 // as the view, on which papers and note cards lie where the writer left them, each turned by its
 // tilt. Under it the hint bar; at its top right "+" with the menu "Sheet" and "Card", which add the
 // object at the first free spot from the visible corner. An object follows the pointer that grabs it;
-// a paper let go over another is glued onto it. Pressing on the bare desk pans it.
+// a paper let go over another is glued onto it. Pressing on the bare desk pans it. Tab goes from object
+// to object; the arrow keys move the focused one by 8 px.
 class DeskSpace : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +47,8 @@ private:
     bool filterCanvas(QEvent *event);
     void moveGrabbed(const QPointF &global);
     void releaseGrabbed();
+    // An arrow key moves the focused object a little, as a drag would; false for any other key.
+    bool nudge(TiltedObject *object, const QKeyEvent &key);
     // The papers holding sheets other than `object`: what it can be glued onto.
     QList<SheetView *> gluablePapers(const TiltedObject *object) const;
 

@@ -227,6 +227,19 @@ TEST_F(DeskSpaceTest, PressingTheBareDeskPansIt) {
     grab("desk-panned");
 }
 
+TEST_F(DeskSpaceTest, ArrowKeysMoveTheFocusedObjectAsADragWould) {
+    openDesk({sticker("a", {4, 100}, "#f5e6a8", "A"), sticker("b", {400, 100}, "#f5e6a8", "B")});
+    TiltedObject *first = desk()->objects().first();
+    first->setFocus();
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(first->drawingPosition(), QPointF(0, 116));
+    EXPECT_EQ(placesOfItems(), (QList<QPointF>{{0, 116}, {400, 100}}));
+    EXPECT_TRUE(store->isDirty());
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), desk()->objects()[1]);
+}
+
 TEST_F(DeskSpaceTest, ThePlusOpensTheMenuAndTheHintNamesTheDeleteKey) {
     openDesk({});
     auto *add = find<QAbstractButton>("Add");
