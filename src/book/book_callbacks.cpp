@@ -40,6 +40,7 @@ BookCallbacks whileLive(const BookCallbacks &c, std::shared_ptr<const bool> live
     guard(g.onDeskAddSheet, live);
     guard(g.onDeskOpenPaper, live);
     guard(g.onDeskMoveItem, live);
+    guard(g.onDeskStickerText, live);
     return g;
 }
 

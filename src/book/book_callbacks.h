@@ -49,6 +49,7 @@ struct BookCallbacks {
     std::function<void(QPointF start)> onDeskAddSheet;
     std::function<void(QString deskItemId)> onDeskOpenPaper;
     std::function<void(QString deskItemId, QPointF at)> onDeskMoveItem; // kept at the store's next save
+    std::function<void(QString deskItemId, QString text)> onDeskStickerText; // likewise
 };
 
 template <class... Args>

@@ -53,6 +53,7 @@ BookCallbacks BookSession::callbacks() {
     c.onDeskAddSheet = [this](QPointF start) { addDeskSheet(start); };
     c.onDeskOpenPaper = [this](const QString &itemId) { openDeskPaper(itemId); };
     c.onDeskMoveItem = [this](const QString &itemId, QPointF at) { moveDeskItem(itemId, at); };
+    c.onDeskStickerText = [this](const QString &itemId, const QString &text) { setDeskStickerText(itemId, text); };
     return c;
 }
 

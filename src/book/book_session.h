@@ -68,6 +68,7 @@ public:
     void addDeskCard(QPointF start);
     void openDeskPaper(const QString &itemId);
     void moveDeskItem(const QString &itemId, QPointF at);
+    void setDeskStickerText(const QString &itemId, const QString &text);
     QCoro::Task<void> addDeskSheet(QPointF start);
     // Reads the stack map afresh from the sheet files, then draws.
     QCoro::Task<void> restack();

@@ -282,6 +282,15 @@ void BookSession::moveDeskItem(const QString &itemId, QPointF at) {
     }
 }
 
+void BookSession::setDeskStickerText(const QString &itemId, const QString &text) {
+    if (!m_book) return;
+    for (DeskItem &item : m_book->desk.items) {
+        if (item.id != itemId) continue;
+        item.text = text;
+        markDirty();
+    }
+}
+
 QCoro::Task<void> BookSession::addDeskSheet(QPointF start) {
     const std::optional<Flow> flow = beginFlow();
     if (!flow) co_return;

@@ -83,7 +83,7 @@ DeskSpace::DeskSpace(const Desk &desk, const StackMap &stackMap, const BookCallb
 
     for (const DeskItem &item : m_items) {
         TiltedObject *object = item.kind == kindPaper ? paperView(item, stackMap)
-                                                      : static_cast<TiltedObject *>(new DeskSticker(item, m_canvas));
+                                                      : stickerView(item);
         object->installEventFilter(this);
         m_objects.append(object);
     }
@@ -98,6 +98,19 @@ DeskSpace::DeskSpace(const Desk &desk, const StackMap &stackMap, const BookCallb
                                                          m_addButton->height() + int(rem(1.25)))));
     });
     m_addButton = add;
+}
+
+TiltedObject *DeskSpace::stickerView(const DeskItem &item) {
+    return new DeskSticker(item, [this, id = item.id](const QString &text) {
+        m_items[indexOf(id)].text = text;
+        fire(m_callbacks.onDeskStickerText, id, text);
+    }, m_canvas);
+}
+
+qsizetype DeskSpace::indexOf(const QString &itemId) const {
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        if (m_items[i].id == itemId) return i;
+    return -1;
 }
 
 TiltedObject *DeskSpace::paperView(const DeskItem &item, const StackMap &stackMap) {

@@ -42,6 +42,8 @@ protected:
 
 private:
     TiltedObject *paperView(const DeskItem &item, const StackMap &stackMap);
+    TiltedObject *stickerView(const DeskItem &item);
+    qsizetype indexOf(const QString &itemId) const;
     void fitCanvas();
     bool filterObject(TiltedObject *object, QEvent *event);
     bool filterCanvas(QEvent *event);

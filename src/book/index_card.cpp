@@ -20,8 +20,6 @@ namespace {
 constexpr double headerLineHeight = 44, headerTextSize = 12.5;
 constexpr double redRuleTop = 40, redRuleThickness = 2, redRuleOpacity = 0.75;
 
-constexpr double noteTextSize = 13;
-
 QColor ruledLineColor() { return hexColor(u"#8ca0aa73"); }
 
 } // namespace
@@ -55,7 +53,7 @@ void paintNoteCard(QPainter &painter, const QRectF &card, const QString &text, c
                                       -IndexCard::sidePadding / 2);
     painter.save();
     painter.setClipRect(body);
-    painter.setFont(faceFont(Face::Paper, noteTextSize));
+    painter.setFont(faceFont(Face::Paper, IndexCard::noteTextSize));
     painter.setPen(color(Token::InkSheet));
     painter.drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     painter.restore();

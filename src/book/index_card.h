@@ -26,6 +26,7 @@ public:
     static constexpr int headerHeight = 42;
     static constexpr int lineStep = 22;
     static constexpr int sidePadding = 16;
+    static constexpr double noteTextSize = 13; // a note card's text
 
 protected:
     void paintEvent(QPaintEvent *event) override;

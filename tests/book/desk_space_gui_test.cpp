@@ -7,6 +7,7 @@
 #include "book/sheet_view.h"
 
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -238,6 +239,25 @@ TEST_F(DeskSpaceTest, ArrowKeysMoveTheFocusedObjectAsADragWould) {
     EXPECT_TRUE(store->isDirty());
     QTest::keyClick(first, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), desk()->objects()[1]);
+}
+
+TEST_F(DeskSpaceTest, ACardIsTypedOnInPlaceAndEscapeEndsTheTypingButNotTheBook) {
+    openDesk({sticker("k", {100, 100}, "#f5e6a8", "Old")});
+    auto *card = qobject_cast<DeskSticker *>(desk()->objects().first());
+    QTest::mouseDClick(card, Qt::LeftButton, {}, card->rect().center());
+    ASSERT_TRUE(card->isEditing());
+    auto *field = qobject_cast<QPlainTextEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(field);
+    QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, "New");
+    QTest::keyClick(field, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(card->isEditing());
+    EXPECT_EQ(backs, 0);
+    EXPECT_EQ(session.openBook()->desk.items.first().text, "Old\nNew");
+    EXPECT_EQ(card->accessibleDescription(), "Old\nNew");
+    EXPECT_TRUE(store->isDirty());
 }
 
 TEST_F(DeskSpaceTest, ThePlusOpensTheMenuAndTheHintNamesTheDeleteKey) {
