@@ -17,6 +17,9 @@ BookSession::FrameHooks hooksOf(AppFrame &frame) {
     hooks.onDeskSettings = [&frame] { frame.openDeskSettings(); };
     hooks.onFailure = [&frame](std::exception_ptr failure) { frame.showFailure(failure); };
     hooks.onOpenUnsortedSheet = [&frame](const QString &sheetId) { frame.books().typeOnSheet(sheetId, {}); };
+    hooks.onOpenDeskPaper = [&frame](const QString &sheetId, const QString &deskItemId) {
+        frame.books().typeOnSheet(sheetId, {deskItemId, true, false});
+    };
     hooks.machineRows = [&frame] {
         const TypewriterView *typewriter = frame.typewriterView();
         return typewriter ? typewriter->pageRows() : nominalRows;

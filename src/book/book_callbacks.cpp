@@ -51,6 +51,11 @@ BookCallbacks whileLive(const BookCallbacks &c, std::shared_ptr<const bool> live
     guard(g.onMoveSheetInStructure, live);
     guard(g.onOpenStructureSheet, live);
     guard(g.onPickSheets, live);
+    guard(g.onDeskAddCard, live);
+    guard(g.onDeskAddSheet, live);
+    guard(g.onDeskOpenPaper, live);
+    guard(g.onDeskMoveItem, live);
+    guard(g.onDeskStickerText, live);
     return g;
 }
 

@@ -3,6 +3,7 @@
 #include "book/sheet_previews.h"
 #include "storage/model/outline.h"
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -64,6 +65,13 @@ struct BookCallbacks {
     std::function<void()> onExport;
     std::function<void()> onExportPdf;
     std::function<void()> onCancelExport;
+
+    // The desk: a new card or blank sheet at the first free spot from a point of the desk.
+    std::function<void(QPointF start)> onDeskAddCard;
+    std::function<void(QPointF start)> onDeskAddSheet;
+    std::function<void(QString deskItemId)> onDeskOpenPaper;
+    std::function<void(QString deskItemId, QPointF at)> onDeskMoveItem; // kept at the store's next save
+    std::function<void(QString deskItemId, QString text)> onDeskStickerText; // likewise
 };
 
 template <class... Args>

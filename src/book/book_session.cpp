@@ -70,6 +70,11 @@ BookCallbacks BookSession::callbacks() {
     c.onPickSheets = [this](const QString &source, const QString &chapterId) { pickSheets(source, chapterId); };
     c.onImportTextFile = m_hooks.onImportTextFile;
     c.onOpenStructureSheet = m_hooks.onOpenStructureSheet;
+    c.onDeskAddCard = [this](QPointF start) { addDeskCard(start); };
+    c.onDeskAddSheet = [this](QPointF start) { addDeskSheet(start); };
+    c.onDeskOpenPaper = [this](const QString &itemId) { openDeskPaper(itemId); };
+    c.onDeskMoveItem = [this](const QString &itemId, QPointF at) { moveDeskItem(itemId, at); };
+    c.onDeskStickerText = [this](const QString &itemId, const QString &text) { setDeskStickerText(itemId, text); };
     return c;
 }
 

@@ -38,6 +38,8 @@ public:
         std::function<PageGeometry()> page;
         std::function<void(std::optional<QString> chapterId)> onImportTextFile;
         std::function<void(QString sheetId, QString chapterId)> onOpenStructureSheet;
+        // The typewriter, on a desk paper's first sheet as a trial sheet, coming back to that paper.
+        std::function<void(QString sheetId, QString deskItemId)> onOpenDeskPaper;
     };
 
     BookSession(BookScreen &screen, FrameHooks hooks);
@@ -77,6 +79,12 @@ public:
     QCoro::Task<void> cutDeskItem(QString itemId);
     QCoro::Task<void> restoreCuts(QStringList cutIds);
     QCoro::Task<void> addUnsortedSheet();
+    // The desk: a card at once; a sheet once its blank record is written, else nothing is added.
+    void addDeskCard(QPointF start);
+    void openDeskPaper(const QString &itemId);
+    void moveDeskItem(const QString &itemId, QPointF at);
+    void setDeskStickerText(const QString &itemId, const QString &text);
+    QCoro::Task<void> addDeskSheet(QPointF start);
     // Reads the stack map afresh from the sheet files; draws when it changed and the space shows sheets.
     QCoro::Task<void> restack();
     void loadSheetTexts(const QStringList &sheetIds, std::function<void(QHash<QString, QString>)> deliver);

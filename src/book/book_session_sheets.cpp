@@ -259,6 +259,57 @@ QCoro::Task<void> BookSession::addUnsortedSheet() {
     }
 }
 
+void BookSession::addDeskCard(QPointF start) {
+    if (!m_book) return;
+    QList<DeskItem> &items = m_book->desk.items;
+    items.append(newSticker(findFreeSpot(items, start, kindSticker), defaultStickerColor, m_hooks.now(), m_hooks.newId));
+    markDirty();
+    redraw();
+}
+
+void BookSession::openDeskPaper(const QString &itemId) {
+    if (!m_book || !m_hooks.onOpenDeskPaper) return;
+    for (const DeskItem &item : m_book->desk.items)
+        if (item.id == itemId && item.sheetId) return m_hooks.onOpenDeskPaper(*item.sheetId, itemId);
+}
+
+void BookSession::moveDeskItem(const QString &itemId, QPointF at) {
+    if (!m_book) return;
+    for (DeskItem &item : m_book->desk.items) {
+        if (item.id != itemId) continue;
+        item.x = at.x();
+        item.y = at.y();
+        markDirty();
+    }
+}
+
+void BookSession::setDeskStickerText(const QString &itemId, const QString &text) {
+    if (!m_book) return;
+    for (DeskItem &item : m_book->desk.items) {
+        if (item.id != itemId) continue;
+        item.text = text;
+        markDirty();
+    }
+}
+
+QCoro::Task<void> BookSession::addDeskSheet(QPointF start) {
+    const std::optional<Flow> flow = beginFlow();
+    if (!flow) co_return;
+    try {
+        // A sheet of the desk alone: no list of the book's order holds it.
+        const SheetRecord blank = newSheetRecord(pageCols, nominalRows, m_hooks.now(), m_hooks.newId);
+        co_await flow->store->saveSheet(flow->folder, blank);
+        OpenBook *book = bookOf(*flow);
+        if (!book) co_return;
+        QList<DeskItem> &items = book->desk.items;
+        items.append(newPaper(findFreeSpot(items, start, kindPaper), blank.id, m_hooks.now(), m_hooks.newId));
+        markDirty();
+        redraw();
+    } catch (...) {
+        if (m_hooks.onFailure) m_hooks.onFailure(std::current_exception());
+    }
+}
+
 QCoro::Task<void> BookSession::finishSheetChange(Flow flow, bool cutsChanged) {
     if (cutsChanged) {
         QList<CutRecord> cuts = co_await flow.store->loadCut(flow.folder);

@@ -23,8 +23,6 @@ using namespace theme;
 
 namespace {
 
-constexpr double cardTextSize = 13;
-
 QString cardText(const CutRecord &record) {
     if (const auto *item = std::get_if<DeskItem>(&record.payload)) return item->text;
     if (const auto *note = std::get_if<LegacyNote>(&record.payload)) return note->text;
@@ -58,16 +56,7 @@ void CutCard::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(drawingTransform());
     const QRectF card = drawingRect();
-    paintShadow(painter, roundedBox(card, paperRadius), looseObjectShadow());
-    paintIndexCard(painter, card, QStringLiteral("Note…"), hexColor(u"#3a322866"));
-    const QRectF body = card.adjusted(IndexCard::sidePadding, IndexCard::headerHeight + 4, -IndexCard::sidePadding,
-                                      -IndexCard::sidePadding / 2);
-    painter.save();
-    painter.setClipRect(body);
-    painter.setFont(faceFont(Face::Paper, cardTextSize));
-    painter.setPen(color(Token::InkSheet));
-    painter.drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_text);
-    painter.restore();
+    paintNoteCard(painter, card, m_text);
     if (showsFocusRing(*this)) paintFocusRing(painter, card.adjusted(-3, -3, 3, 3), paperRadius);
 }
 

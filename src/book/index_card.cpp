@@ -4,6 +4,7 @@
 #include "theme/metrics.h"
 #include "theme/palette.h"
 #include "theme/paper_surface.h"
+#include "theme/shadow.h"
 #include "theme/shadow_effect.h"
 #include "theme/textures.h"
 
@@ -23,11 +24,12 @@ QColor ruledLineColor() { return hexColor(u"#8ca0aa73"); }
 
 } // namespace
 
-void paintIndexCard(QPainter &painter, const QRectF &card, const QString &heading, const QColor &headingInk) {
+void paintIndexCard(QPainter &painter, const QRectF &card, const QString &heading, const QColor &headingInk,
+                    const QColor &ground) {
     painter.save();
     const QPainterPath shape = roundedBox(card, paperRadius);
     painter.setClipPath(shape);
-    painter.fillPath(shape, color(Token::Card));
+    painter.fillPath(shape, ground.isValid() ? ground : color(Token::Card));
     fillWithTexture(painter, shape, Texture::Grain, card.topLeft());
     for (double y = card.top() + IndexCard::headerHeight + IndexCard::lineStep - 1; y < card.bottom();
          y += IndexCard::lineStep)
@@ -41,6 +43,19 @@ void paintIndexCard(QPainter &painter, const QRectF &card, const QString &headin
                        headerLineHeight);
     painter.setClipRect(strip, Qt::IntersectClip);
     painter.drawText(strip, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, heading);
+    painter.restore();
+}
+
+void paintNoteCard(QPainter &painter, const QRectF &card, const QString &text, const QColor &ground) {
+    paintShadow(painter, roundedBox(card, paperRadius), looseObjectShadow());
+    paintIndexCard(painter, card, QStringLiteral("Note…"), hexColor(u"#3a322866"), ground);
+    const QRectF body = card.adjusted(IndexCard::sidePadding, IndexCard::headerHeight + 4, -IndexCard::sidePadding,
+                                      -IndexCard::sidePadding / 2);
+    painter.save();
+    painter.setClipRect(body);
+    painter.setFont(faceFont(Face::Paper, IndexCard::noteTextSize));
+    painter.setPen(color(Token::InkSheet));
+    painter.drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     painter.restore();
 }
 

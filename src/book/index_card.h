@@ -8,7 +8,12 @@ class QVBoxLayout;
 namespace qf {
 
 // The index card: card ground with grain, ruled lines under a header strip closed by a red rule.
-void paintIndexCard(QPainter &painter, const QRectF &card, const QString &heading, const QColor &headingInk = {});
+void paintIndexCard(QPainter &painter, const QRectF &card, const QString &heading, const QColor &headingInk = {},
+                    const QColor &ground = {});
+
+// A note card lying loose: its shadow, the card on `ground` headed "Note…" in faded ink, and its
+// text with its line breaks, clipped to the body.
+void paintNoteCard(QPainter &painter, const QRectF &card, const QString &text, const QColor &ground = {});
 
 // An index card with a heading; its body is laid out below the header strip.
 class IndexCard : public QWidget {
@@ -21,6 +26,7 @@ public:
     static constexpr int headerHeight = 42;
     static constexpr int lineStep = 22;
     static constexpr int sidePadding = 16;
+    static constexpr double noteTextSize = 13; // a note card's text
 
 protected:
     void paintEvent(QPaintEvent *event) override;

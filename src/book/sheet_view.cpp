@@ -82,7 +82,7 @@ void paintGlueMark(QPainter &painter, const QRectF &drawing) {
 }
 
 int layersOf(const QStringList &sheetIds, const std::optional<QString> &stackId) {
-    if (sheetIds.isEmpty()) return 0;
+    if (sheetIds.isEmpty()) return 1; // a desk paper holding no sheet yet still lies there, showing "…"
     return stackId && sheetIds.size() >= 2 ? int(sheetIds.size()) : 1;
 }
 
@@ -95,7 +95,7 @@ SheetView::SheetView(QStringList sheetIds, std::optional<QString> stackId, Sheet
     m_previews.resize(layersOf(m_sheetIds, m_stackId));
     if (m_style.loose) setCursor(Qt::OpenHandCursor);
     describe();
-    if (!m_style.preview) return;
+    if (!m_style.preview || m_sheetIds.isEmpty()) return;
     for (int layer = 0; layer < m_previews.size(); ++layer)
         m_style.preview(m_sheetIds[layer], [self = QPointer(this), layer](const QString &text) {
             if (self) self->fill(layer, text);

@@ -59,63 +59,39 @@ bool UnsortedDesk::eventFilter(QObject *watched, QEvent *event) {
     const auto *mouse = static_cast<QMouseEvent *>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (mouse->button() == Qt::LeftButton && object->hitsDrawing(mouse->position()))
-            press(object, mouse->globalPosition());
+        if (mouse->button() == Qt::LeftButton && object->hitsDrawing(mouse->position())) {
+            m_drag.emplace(object, mouse->globalPosition());
+            m_dragSlot = int(m_objects.indexOf(object));
+        }
         break;
     case QEvent::MouseMove:
-        if (m_drag && m_drag->object == object) move(mouse->globalPosition());
+        if (m_drag && m_drag->object() == object) move(mouse->globalPosition());
         break;
     case QEvent::MouseButtonRelease:
-        if (mouse->button() == Qt::LeftButton && m_drag && m_drag->object == object) release();
+        if (mouse->button() == Qt::LeftButton && m_drag && m_drag->object() == object) release();
         break;
     default: break;
     }
     return false;
 }
 
-void UnsortedDesk::press(SheetView *object, const QPointF &global) {
-    m_drag = Drag{object, global, object->drawingPosition(), int(m_objects.indexOf(object)), false, nullptr};
-}
-
 void UnsortedDesk::move(const QPointF &global) {
-    const QPointF travel = global - m_drag->pressedAt;
-    if (!m_drag->moving) {
-        if (std::abs(travel.x()) < dragThreshold && std::abs(travel.y()) < dragThreshold) return;
-        m_drag->moving = true;
-        m_drag->object->raise();
-        m_drag->object->setCursor(Qt::ClosedHandCursor);
-    }
-    const QPointF corner = m_drag->startedAt + travel;
-    m_drag->object->placeDrawingAt({std::max(0.0, corner.x()), std::max(0.0, corner.y())});
-
-    QList<QRectF> boxes;
-    QList<SheetView *> others;
-    for (SheetView *other : m_objects) {
-        if (other == m_drag->object) continue;
-        others.append(other);
-        boxes.append(other->drawnBox());
-    }
-    const std::optional<qsizetype> best = bestStackTarget(m_drag->object->drawnBox(), boxes);
-    markTarget(best ? others[*best] : nullptr);
-}
-
-void UnsortedDesk::markTarget(SheetView *target) {
-    if (m_drag->target == target) return;
-    if (m_drag->target) m_drag->target->setGlueTarget(false);
-    m_drag->target = target;
-    if (target) target->setGlueTarget(true);
+    if (!m_drag->follow(global)) return;
+    QList<SheetView *> others = m_objects;
+    others.removeOne(m_drag->object());
+    m_drag->markTarget(glueTargetFor(m_drag->object(), others));
 }
 
 void UnsortedDesk::release() {
-    const Drag drag = *std::exchange(m_drag, std::nullopt);
-    if (!drag.moving || !drag.object) return;
-    drag.object->setCursor(Qt::OpenHandCursor);
-    if (drag.target) {
-        drag.target->setGlueTarget(false);
-        fire(m_callbacks.onGlueSheets, drag.object->sheetIds(), drag.target->sheetIds());
+    ObjectDrag drag = *std::exchange(m_drag, std::nullopt);
+    drag.end();
+    auto *object = qobject_cast<SheetView *>(drag.object());
+    if (!drag.isMoving() || !object) return;
+    if (drag.target()) {
+        fire(m_callbacks.onGlueSheets, object->sheetIds(), drag.target()->sheetIds());
         return;
     }
-    drag.object->placeDrawingAt(SlotDesk::slotCorner(drag.slot));
+    object->placeDrawingAt(SlotDesk::slotCorner(m_dragSlot));
 }
 
 } // namespace qf

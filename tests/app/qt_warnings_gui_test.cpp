@@ -9,6 +9,7 @@
 #include "app/typewriter_screen_view.h"
 #include "app/book_screen_view.h"
 #include "book/book_screen.h"
+#include "book/desk_space.h"
 #include "book/sheet_menu.h"
 #include "book/sheet_view.h"
 #include "book/unsorted_desk.h"
@@ -166,6 +167,26 @@ TEST_F(QtWarningsTest, NoneFromTheBoundBook) {
     QTest::qWait(100);
     keepLook(app.window, QStringLiteral("bound-book"));
     EXPECT_EQ(warnings, QStringList()) << "the bound book";
+}
+
+TEST_F(QtWarningsTest, NoneOnTheDeskWithItsObjectsAndTheAddMenu) {
+    app.startOnRememberedWorkspace();
+    const Book book = awaitTask(app.store()->createBook(QStringLiteral("Desk")));
+    ASSERT_TRUE(awaitTask(app.frame->books().openBook(book.id, BookTarget::inSpace(spaceDesk))));
+    auto &view = static_cast<BookScreenView &>(app.frame->bookView());
+    auto *screen = static_cast<BookScreen *>(view.widget());
+    view.session().addDeskCard({28, 28});
+    awaitTask(view.session().addDeskSheet({28, 28}));
+    auto *desk = qobject_cast<DeskSpace *>(screen->drawing());
+    ASSERT_TRUE(desk);
+    ASSERT_EQ(desk->objects().size(), 2);
+    auto *add = desk->findChild<QAbstractButton *>();
+    ASSERT_TRUE(add);
+    add->click();
+    QTest::qWait(50);
+    keepLook(app.window, QStringLiteral("desk-add-menu"));
+    desk->addMenu()->close();
+    EXPECT_EQ(warnings, QStringList()) << "the desk, its objects and the add menu";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "book/book_screen.h"
 #include "book/book_session.h"
+#include "storage/text_import_pages.h"
 
 #include "theme/application_look.h"
 #include "shell/builtin_fonts.h"
@@ -32,6 +33,7 @@ protected:
     StorageWorker worker;
     QStringList reported;
     QStringList openedSheets; // sheets the screen asked the typewriter to open
+    QStringList openedPapers; // desk papers so asked, as "sheet id@item id"
     std::shared_ptr<WorkspaceStore> store;
     BookScreen screen;
     int backs = 0;
@@ -41,7 +43,10 @@ protected:
     BookSession session{screen, {[this] { ++backs; }, {}, {}, [this](std::exception_ptr) { reported.append("failed"); },
                                  [this] { return QStringLiteral("entry-%1").arg(++ids); }, [this] { return clock; },
                                  [this](const QString &sheetId) { openedSheets.append(sheetId); }, {},
-                                 downloads, {}, [] { return pageGeometry(cellWidthPx, lineHeightPx); }}};
+                                 downloads, {}, [] { return pageGeometry(cellWidthPx, lineHeightPx); }, {}, {},
+                                 [this](const QString &sheetId, const QString &itemId) {
+                                     openedPapers.append(sheetId + "@" + itemId);
+                                 }}};
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -88,6 +93,17 @@ protected:
     }
 
     Book &book() { return session.openBook()->book; }
+
+    // Sheets reading "Text of <id>", saved to a book's folder with their stacks.
+    void saveSheets(const OpenBook &open, const QHash<QString, std::optional<QString>> &stacks) {
+        for (auto it = stacks.begin(); it != stacks.end(); ++it) {
+            SheetRecord record = newSheetRecord();
+            record.id = it.key();
+            record.sheet = textToSheet("Text of " + it.key()).sheet;
+            record.stackId = it.value();
+            awaitTask(store->saveSheet(open.book.folderName, record));
+        }
+    }
 
     // Lets deferred deletions, queued focus changes and the store's writes run.
     static void settle() {

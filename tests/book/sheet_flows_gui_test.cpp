@@ -29,13 +29,7 @@ protected:
     void openWithSheets(const QHash<QString, std::optional<QString>> &stacks,
                         const std::function<void(OpenBook &)> &prepare, QList<CutRecord> cuts = {}) {
         openBook("Glue", [&](OpenBook &open) {
-            for (auto it = stacks.begin(); it != stacks.end(); ++it) {
-                SheetRecord record = newSheetRecord();
-                record.id = it.key();
-                record.sheet = textToSheet("Text of " + it.key()).sheet;
-                record.stackId = it.value();
-                awaitTask(store->saveSheet(open.book.folderName, record));
-            }
+            saveSheets(open, stacks);
             prepare(open);
             awaitTask(store->saveOrder(open.book.folderName, open.order));
             awaitTask(store->saveDesk(open.book.folderName, open.desk));

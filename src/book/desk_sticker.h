@@ -1,0 +1,40 @@
+#pragma once
+
+#include "book/model/desk.h"
+#include "book/tilted_object.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace qf {
+
+// A note card lying on the book's desk: an index card on its own colour, headed "Note…", with its
+// text. For screen readers it is "Card", described by its text. Double-click or Enter opens the text
+// for typing, upright over the card; leaving it or Escape ends the typing and stores the plain text.
+class DeskSticker : public TiltedObject {
+    Q_OBJECT
+public:
+    DeskSticker(const DeskItem &item, std::function<void(const QString &text)> storeText, QWidget *parent = nullptr);
+
+    const QString &itemId() const { return m_itemId; }
+    const QString &text() const { return m_text; }
+    const QColor &ground() const { return m_ground; }
+    bool isEditing() const { return m_editor; }
+
+    bool openMenuAt(const QPoint &globalPosition) override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void activate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString m_itemId;
+    QString m_text;
+    QColor m_ground;
+    std::function<void(const QString &)> m_storeText;
+    QPointer<QWidget> m_editor;
+};
+
+} // namespace qf
