@@ -16,7 +16,7 @@ namespace qf {
 // title, each trimmed, else the start of the spark, else "Untitled".
 QString coverTitle(const Book &book);
 
-// One line of the contents: a part, or a chapter with the part it stands in.
+// One line of the contents: a book part, or a chapter with the book part holding it.
 struct ReadingEntry {
     StructureItem item;
     bool isPart = false;
@@ -29,8 +29,8 @@ struct ReadingEntry {
 QList<ReadingEntry> readingSequence(const Outline &outline, const Placement &order);
 bool hasSheets(const QList<ReadingEntry> &sequence);
 
-// A chapter of the bound body with its part and its sheets; `opensPart` when the part's heading comes
-// before it.
+// A chapter of the bound body with its book part and its sheets; `opensPart` when that book part's
+// heading comes before it.
 struct BoundChapter {
     std::optional<StructureItem> part;
     bool opensPart = false;

@@ -21,7 +21,7 @@ std::optional<QString> firstChapterOfPart(const Outline &items, const QString &p
     return chapters.first().id;
 }
 
-// The part a drawn chapter sits in: none for a loose one.
+// The book part a drawn chapter sits in: none for a loose one.
 std::optional<QString> drawnParent(const Outline &items, const StructureItem &chapter) {
     for (const StructureItem &part : partsOf(items))
         if (chapter.parentId == part.id) return part.id;

@@ -30,15 +30,15 @@ ChapterPlace chapterPlace(const Outline &items, const std::optional<QString> &fo
 StructureItem newPart(const Outline &items, const QString &id);
 StructureItem newChapter(const Outline &items, const std::optional<QString> &partId, const QString &id);
 
-// The chapters in reading order: each part's after the part, loose ones where they stand.
+// The chapters in reading order: those of each book part after it, loose ones where they stand.
 QStringList chaptersInReadingOrder(const Outline &items);
 
 // A keyboard move: one place up or down in a list, left out of / right into the neighbouring part
 // or chapter.
 enum class Step { Up, Down, Left, Right };
 
-// A row moved by the keyboard: one place up or down in its list, a chapter left out of its part to
-// just below it, or right into the part above it as its last chapter. Answers the list the row lands
+// A row moved by the keyboard: one place up or down in its list, a chapter taken out of its book part
+// to just below it, or into the book part above it as its last chapter. Answers the list the row lands
 // in, as a drag would leave it, or none when the row cannot move that way.
 struct RowDrop {
     std::optional<QString> parentId;
