@@ -3,6 +3,7 @@
 #include "theme/faces.h"
 #include "theme/focus_ring.h"
 #include "theme/metrics.h"
+#include "theme/motion.h"
 #include "theme/palette.h"
 #include "theme/shadow_effect.h"
 
@@ -18,6 +19,7 @@ using namespace theme;
 namespace {
 
 constexpr double chevronSize = rem(1.25), chevronArm = rem(0.45);
+constexpr double openAngle = 45, closedAngle = -45; // pointing down, pointing right
 constexpr double gripWidth = rem(1.1), gripHeight = rem(1.35);
 constexpr double barRadius = 1;
 constexpr int tabWidth = 18;
@@ -28,11 +30,23 @@ QColor tapeTab() { return hexColor(u"#e2d3ae"); }
 
 } // namespace
 
-OutlineChevron::OutlineChevron(bool open, QWidget *parent) : QAbstractButton(parent), m_open(open) {
+OutlineChevron::OutlineChevron(bool open, bool turning, QWidget *parent)
+    : QAbstractButton(parent), m_open(open), m_angle(open ? openAngle : closedAngle) {
     setAccessibleName(QStringLiteral("Expand"));
     setCheckable(false);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(int(chevronSize), int(chevronSize));
+    if (!turning) return;
+    m_turn.setDuration(turnMs);
+    m_turn.setStartValue(open ? closedAngle : openAngle);
+    m_turn.setEndValue(m_angle);
+    m_turn.setEasingCurve(standardEase());
+    connect(&m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_angle = value.toDouble();
+        update();
+    });
+    m_angle = open ? closedAngle : openAngle;
+    m_turn.start();
 }
 
 void OutlineChevron::paintEvent(QPaintEvent *) {
@@ -40,7 +54,7 @@ void OutlineChevron::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(rect().center() + QPointF(0.5, 0.5));
     // A right angle whose corner points the way the row opens.
-    painter.rotate(m_open ? 45 : -45);
+    painter.rotate(m_angle);
     painter.setPen(QPen(hexColor(u"#4a433c"), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     const double half = chevronArm / 2;
     painter.drawPolyline(QPolygonF({QPointF(half, -half), QPointF(half, half), QPointF(-half, half)}));
@@ -158,20 +172,20 @@ void OutlineTitle::leaveEvent(QEvent *event) {
     update();
 }
 
-OutlineBar::OutlineBar(Kind kind, const QString &title, bool open, bool focused, bool selectable, QWidget *parent)
-    : QWidget(parent), m_kind(kind), m_focused(focused) {
+OutlineBar::OutlineBar(Kind kind, const QString &title, Look look, QWidget *parent)
+    : QWidget(parent), m_kind(kind), m_focused(look.focused) {
     const bool part = kind == Kind::Part;
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(part ? QStringLiteral("Part") : QStringLiteral("Chapter"));
     setAccessibleDescription(title);
-    if (selectable) setCursor(Qt::PointingHandCursor);
+    if (look.selectable) setCursor(Qt::PointingHandCursor);
     setGraphicsEffect(new ShadowEffect(sheetShadow(), barRadius, this));
     if (part) setMinimumHeight(int(rem(2.5)));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(int(rem(0.75)), int(rem(0.55)), int(rem(0.75)), int(rem(0.55)));
     row->setSpacing(int(rem(0.5)));
-    m_chevron = new OutlineChevron(open);
-    m_title = new OutlineTitle(title, part ? QStringLiteral("Part") : QStringLiteral("Chapter"), focused);
+    m_chevron = new OutlineChevron(look.open, look.turning);
+    m_title = new OutlineTitle(title, part ? QStringLiteral("Part") : QStringLiteral("Chapter"), look.focused);
     m_title->setAccessibleName(part ? QStringLiteral("Part title") : QStringLiteral("Chapter title"));
     m_grip = new OutlineGrip;
     row->addWidget(m_chevron);

@@ -2,24 +2,30 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QVariantAnimation>
 #include <QWidget>
 
 class QPainter;
 
 namespace qf {
 
-// The chevron of an outline row: pointing right when the row is closed, down when it is open.
+// The chevron of an outline row: pointing right when the row is closed, down when it is open. One
+// drawn for a row that was just opened or closed turns there from the other way.
 class OutlineChevron : public QAbstractButton {
     Q_OBJECT
 public:
-    OutlineChevron(bool open, QWidget *parent = nullptr);
+    static constexpr int turnMs = 150;
+    OutlineChevron(bool open, bool turning, QWidget *parent = nullptr);
     bool isOpen() const { return m_open; }
+    double angle() const { return m_angle; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_open;
+    double m_angle;
+    QVariantAnimation m_turn;
 };
 
 // The grip a row is dragged by: two grooves, fuller under the pointer.
@@ -74,7 +80,13 @@ class OutlineBar : public QWidget {
     Q_OBJECT
 public:
     enum class Kind { Part, Chapter };
-    OutlineBar(Kind kind, const QString &title, bool open, bool focused, bool selectable, QWidget *parent = nullptr);
+    struct Look {
+        bool open = false;
+        bool turning = false; // just opened or closed: the chevron turns
+        bool focused = false;
+        bool selectable = false;
+    };
+    OutlineBar(Kind kind, const QString &title, Look look, QWidget *parent = nullptr);
 
     Kind kind() const { return m_kind; }
     bool isFocused() const { return m_focused; }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <QLayout>
 #include <QPoint>
-
-class QWidget;
 
 namespace qf {
 
@@ -19,5 +18,18 @@ public:
     virtual void release(QPoint globalPosition) = 0;
     virtual QWidget *placeholder() const = 0;
 };
+
+// Where in a layout a placeholder stands after `index` of its widgets of type T, the dragged one left
+// out: the layout position of the next such widget, or the end.
+template <class T>
+int positionAfter(const QLayout &layout, qsizetype index, const QWidget *dragged) {
+    qsizetype seen = 0;
+    for (int i = 0; i < layout.count(); ++i) {
+        const auto *widget = qobject_cast<const T *>(layout.itemAt(i)->widget());
+        if (!widget || widget == dragged) continue;
+        if (seen++ == index) return i;
+    }
+    return layout.count();
+}
 
 } // namespace qf

@@ -28,6 +28,12 @@ std::optional<QString> &rowToRefocus() {
     return id;
 }
 
+// The row whose chevron turns in the next drawing, after it was opened or closed.
+std::optional<QString> &rowTurned() {
+    static std::optional<QString> id;
+    return id;
+}
+
 std::optional<Step> stepOf(const QKeyEvent &event) {
     if (!(event.modifiers() & Qt::AltModifier)) return std::nullopt;
     switch (event.key()) {
@@ -74,7 +80,7 @@ QVBoxLayout *OutlineRow::bodyColumn() const { return m_part ? static_cast<QVBoxL
 OutlineTree::OutlineTree(const OpenBook &book, const BookScreenState &state, const BookCallbacks &callbacks,
                          const StripMaker &makeStrip, QWidget *parent)
     : QWidget(parent), m_structure(book.structure), m_order(book.order), m_stackMap(state.stackMap),
-      m_callbacks(callbacks) {
+      m_callbacks(callbacks), m_turned(std::exchange(rowTurned(), std::nullopt)) {
     setAccessibleName(QStringLiteral("Outline"));
     setMaximumWidth(maxWidth);
     m_column = new QVBoxLayout(this);
@@ -98,8 +104,8 @@ OutlineRow *OutlineTree::makeRow(const StructureItem &item, const std::optional<
     const bool open = state.expandedIds.contains(item.id);
     const StructureFocus &focus = state.structureFocus;
     const bool focused = part ? focus.partId == item.id && !focus.chapterId : focus.chapterId == item.id;
-    auto *bar = new OutlineBar(part ? OutlineBar::Kind::Part : OutlineBar::Kind::Chapter, item.title, open, focused,
-                               outlineSelectable(m_structure));
+    auto *bar = new OutlineBar(part ? OutlineBar::Kind::Part : OutlineBar::Kind::Chapter, item.title,
+                               {open, m_turned == item.id, focused, outlineSelectable(m_structure)});
     QWidget *under = nullptr;
     if (part) {
         under = new QWidget;
@@ -124,6 +130,7 @@ OutlineRow *OutlineTree::makeRow(const StructureItem &item, const std::optional<
         fire(m_callbacks.onStructFocusChange, rowPart, rowChapter);
     });
     connect(bar->chevron(), &QAbstractButton::clicked, this, [this, id = item.id, rowPart, rowChapter] {
+        rowTurned() = id;
         fire(m_callbacks.onStructToggle, id, rowPart, rowChapter);
     });
     connect(bar->title(), &OutlineTitle::committed, this, [this, id = item.id](const QString &title) {
@@ -148,6 +155,9 @@ void OutlineTree::relayout(std::initializer_list<QWidget *> changed) {
             if (widget->layout()) widget->layout()->invalidate();
     layout()->invalidate();
     layout()->activate();
+    // Strips that grew or shrank by a line ask their rows for another pass; it runs now, so that
+    // what slides aside knows where it comes to rest.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     update();
 }
 

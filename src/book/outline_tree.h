@@ -93,6 +93,7 @@ private:
     Placement m_order;
     StackMap m_stackMap;
     BookCallbacks m_callbacks;
+    std::optional<QString> m_turned; // the row just opened or closed
     QVBoxLayout *m_column;
     QPointer<QScrollArea> m_scroller;
     std::unique_ptr<OutlineDrag> m_drag;

@@ -51,7 +51,7 @@ void DragPlaceholder::paintEvent(QPaintEvent *) {
 }
 
 RowDrag::RowDrag(OutlineTree &tree, OutlineRow &row, QPoint globalPosition)
-    : m_tree(tree), m_row(row), m_pointer(globalPosition) {
+    : m_tree(tree), m_row(row), m_pointer(globalPosition), m_slides(tree) {
     const QList<Target> all = targets();
     for (qsizetype i = 0; i < all.size(); ++i) {
         const int at = all[i].column->indexOf(&row);
@@ -110,11 +110,11 @@ QList<DropList> RowDrag::dropLists(const QList<Target> &all) const {
     for (qsizetype i = 0; i < all.size(); ++i) {
         const Target &target = all[i];
         DropList list;
-        list.area = QRectF(boxIn(target.box, &m_tree));
+        list.area = QRectF(m_slides.restingBoxIn(target.box, &m_tree));
         if (target.partId) list.reach = bodyReach;
         for (int i = 0; i < target.column->count(); ++i)
             if (auto *row = qobject_cast<OutlineRow *>(target.column->itemAt(i)->widget()); row && row != &m_row)
-                list.items.append(QRectF(boxIn(row, &m_tree)));
+                list.items.append(QRectF(m_slides.restingBoxIn(row, &m_tree)));
         // The rows below a body slide when the placeholder comes in: the body keeps it a little further.
         if (target.partId && i == m_spot.list) list.reach = heldReach;
         lists.append(list);
@@ -122,26 +122,22 @@ QList<DropList> RowDrag::dropLists(const QList<Target> &all) const {
     return lists;
 }
 
+QList<QWidget *> RowDrag::slidingRows() const {
+    QList<QWidget *> widgets;
+    for (OutlineRow *row : m_tree.rows()) widgets.append(row);
+    return widgets;
+}
+
 void RowDrag::place(const QList<Target> &all, DropSpot spot) {
     m_spot = spot;
-    QVBoxLayout *column = all[spot.list].column;
-    QWidget *left = m_placeholder->parentWidget();
-    if (left && left->layout()) left->layout()->removeWidget(m_placeholder);
-    // The layout position: after as many rows other than the dragged one as the index says.
-    int at = column->count();
-    qsizetype seen = 0;
-    for (int i = 0; i < column->count(); ++i) {
-        auto *row = qobject_cast<OutlineRow *>(column->itemAt(i)->widget());
-        if (!row || row == &m_row) continue;
-        if (seen == spot.index) {
-            at = i;
-            break;
-        }
-        ++seen;
-    }
-    column->insertWidget(at, m_placeholder);
-    m_placeholder->show();
-    m_tree.relayout({left, m_placeholder->parentWidget()});
+    m_slides.relayout(slidingRows(), [&] {
+        QVBoxLayout *column = all[spot.list].column;
+        QWidget *left = m_placeholder->parentWidget();
+        if (left && left->layout()) left->layout()->removeWidget(m_placeholder);
+        column->insertWidget(positionAfter<OutlineRow>(*column, spot.index, &m_row), m_placeholder);
+        m_placeholder->show();
+        m_tree.relayout({left, m_placeholder->parentWidget()});
+    });
 }
 
 void RowDrag::move(QPoint globalPosition) {

@@ -2,6 +2,7 @@
 
 #include "book/model/drop_spot.h"
 #include "book/outline_drag.h"
+#include "book/slide_aside.h"
 
 #include <QObject>
 #include <QPixmap>
@@ -58,6 +59,7 @@ private:
     QStringList idsIn(const Target &target) const; // drawn rows other than the dragged one
     void place(const QList<Target> &targets, DropSpot spot);
     void scrollNearEdges();
+    QList<QWidget *> slidingRows() const;
 
     OutlineTree &m_tree;
     OutlineRow &m_row;
@@ -68,6 +70,7 @@ private:
     DragPlaceholder *m_placeholder;
     QPointer<QLabel> m_floating;
     QTimer m_scrollTimer;
+    SlideAside m_slides;
 };
 
 } // namespace qf

@@ -39,7 +39,8 @@ QPixmap liftedSheet(SheetView &view) {
 
 } // namespace
 
-SheetDrag::SheetDrag(OutlineTree &tree, SheetView &view, QPoint globalPosition) : m_tree(tree), m_view(view) {
+SheetDrag::SheetDrag(OutlineTree &tree, SheetView &view, QPoint globalPosition)
+    : m_tree(tree), m_view(view), m_slides(tree) {
     const QList<SheetStrip *> all = strips();
     for (qsizetype i = 0; i < all.size(); ++i) {
         const QList<SheetView *> views = all[i]->views();
@@ -88,12 +89,13 @@ QList<DropList> SheetDrag::dropLists(const QList<SheetStrip *> &all) const {
     QList<DropList> lists;
     for (const SheetStrip *strip : all) {
         DropList list;
-        const QRect band = boxIn(strip->band(), &m_tree);
+        const QRect band = m_slides.restingBoxIn(strip->band(), &m_tree);
         const QPoint offset = band.topLeft();
         list.area = QRectF(band);
         const QList<SheetView *> others = othersIn(*strip);
         if (!strip->isOpen() || others.isEmpty()) list.reach = nearReach;
-        for (const SheetView *other : others) list.items.append(other->drawnBox().translated(offset));
+        for (const SheetView *other : others)
+            list.items.append(other->drawnBox().translated(offset - m_slides.offsetOf(other)));
         lists.append(list);
     }
     return lists;
@@ -112,31 +114,30 @@ void SheetDrag::markTarget(SheetView *target) {
     if (target) target->setGlueTarget(true);
 }
 
+QList<QWidget *> SheetDrag::slidingWidgets() const {
+    QList<QWidget *> widgets;
+    for (OutlineRow *row : m_tree.rows()) widgets.append(row);
+    for (SheetStrip *strip : strips())
+        for (SheetView *view : strip->views()) widgets.append(view);
+    return widgets;
+}
+
 void SheetDrag::place(const QList<SheetStrip *> &all, DropSpot spot) {
     m_spot = spot;
-    QWidget *left = m_placeholder->parentWidget();
-    if (left && left->layout()) left->layout()->removeWidget(m_placeholder);
-    StripFlow *flow = all[spot.list]->flow();
-    // A closed chapter takes the sheets at its end without showing where.
-    if (!flow) {
-        m_placeholder->hide();
-        m_tree.relayout({left});
-        return;
-    }
-    int at = flow->count();
-    qsizetype seen = 0;
-    for (int i = 0; i < flow->count(); ++i) {
-        auto *other = qobject_cast<SheetView *>(flow->itemAt(i)->widget());
-        if (!other || other == &m_view) continue;
-        if (seen == spot.index) {
-            at = i;
-            break;
+    m_slides.relayout(slidingWidgets(), [&] {
+        QWidget *left = m_placeholder->parentWidget();
+        if (left && left->layout()) left->layout()->removeWidget(m_placeholder);
+        StripFlow *flow = all[spot.list]->flow();
+        // A closed chapter takes the sheets at its end without showing where.
+        if (!flow) {
+            m_placeholder->hide();
+            m_tree.relayout({left});
+            return;
         }
-        ++seen;
-    }
-    flow->insertWidget(at, m_placeholder);
-    m_placeholder->show();
-    m_tree.relayout({left, m_placeholder->parentWidget()});
+        flow->insertWidget(positionAfter<SheetView>(*flow, spot.index, &m_view), m_placeholder);
+        m_placeholder->show();
+        m_tree.relayout({left, m_placeholder->parentWidget()});
+    });
 }
 
 void SheetDrag::move(QPoint globalPosition) {

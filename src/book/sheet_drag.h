@@ -2,6 +2,7 @@
 
 #include "book/model/drop_spot.h"
 #include "book/outline_drag.h"
+#include "book/slide_aside.h"
 
 #include <QObject>
 #include <QPointer>
@@ -39,6 +40,7 @@ private:
     SheetView *viewUnder(const SheetStrip &strip, QPoint globalPosition) const;
     void markTarget(SheetView *target);
     void place(const QList<SheetStrip *> &strips, DropSpot spot);
+    QList<QWidget *> slidingWidgets() const;
 
     OutlineTree &m_tree;
     SheetView &m_view;
@@ -49,6 +51,7 @@ private:
     DragPlaceholder *m_placeholder;
     QPointer<QLabel> m_floating;
     QPointer<SheetView> m_target;
+    SlideAside m_slides;
 };
 
 } // namespace qf

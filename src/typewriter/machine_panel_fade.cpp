@@ -1,23 +1,12 @@
 #include "typewriter/machine_panel_fade.h"
 
+#include "theme/motion.h"
 #include "theme/palette.h"
 
-#include <QEasingCurve>
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace qf {
-
-namespace {
-
-// The standard ease of the interface.
-QEasingCurve standardEase() {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.25, 0.1), QPointF(0.25, 1), QPointF(1, 1));
-    return curve;
-}
-
-} // namespace
 
 ShadowOpacityEffect::ShadowOpacityEffect(const theme::Shadow &shadow, ShapeOf shape, QObject *parent)
     : theme::ShadowEffect(shadow, std::move(shape), parent) {}
@@ -41,7 +30,7 @@ FadingPanel::FadingPanel(Edge edge, const theme::Shadow &shadow, QWidget *parent
       m_effect(new ShadowOpacityEffect(shadow, [](const QRectF &box) { return theme::roundedBox(box, 0); }, this)) {
     setGraphicsEffect(m_effect);
     setCursor(Qt::ArrowCursor);
-    m_fade.setEasingCurve(standardEase());
+    m_fade.setEasingCurve(theme::standardEase());
     connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         applyProgress(value.toDouble());
     });
