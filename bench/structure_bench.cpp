@@ -1,7 +1,8 @@
 // The outline of a long book: 4 parts, 40 chapters and 300 sheets (some glued into stacks), every row
-// open, in a 1280 x 800 window. Times drawing the whole space, and each pointer move of a row drag and
-// of a sheet drag with the repaint it causes (median and 90th percentile). The same-run reference is a
-// bare repaint of the window with nothing changed.
+// open, in a 1280 x 800 window. Times drawing the whole space; each pointer move of a row drag and of a
+// sheet drag with the layout and repaint it causes, as the event loop would carry them out; and a frame
+// of rows sliding aside, the whole visible tree painted again (median and 90th percentile). The same-run
+// reference is a bare blit of a window-sized image; the 90th percentiles are also given as multiples of it.
 #include "book/outline_bar.h"
 #include "book/outline_tree.h"
 #include "book/row_drag.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QLayout>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -86,48 +89,72 @@ double timedMs(const std::function<void()> &work) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Copying a window's worth of pixels once, the least any frame costs.
+double blitMs() {
+    static const QImage source = [] {
+        QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(42, 36, 28));
+        return image;
+    }();
+    static QImage target(source.size(), source.format());
+    return timedMs([] {
+        QPainter painter(&target);
+        painter.drawImage(0, 0, source);
+    });
+}
+
+void reportAgainstBlit(benchmark::State &state, const char *name, const std::vector<double> &ms,
+                       const std::vector<double> &blits) {
+    const double blit = percentile(blits, 0.5);
+    state.counters[std::string(name) + "_median_ms"] = percentile(ms, 0.5);
+    state.counters[std::string(name) + "_p90_ms"] = percentile(ms, 0.9);
+    state.counters[std::string(name) + "_p90_per_blit"] = percentile(ms, 0.9) / blit;
+    state.counters["blit_ms"] = blit;
+}
+
 void drawOutline(benchmark::State &state) {
     const LongBook made = longBook();
     QWidget window;
     window.resize(1280, 800);
     window.show();
     settle();
-    std::vector<double> drawMs, bareMs;
+    std::vector<double> drawMs, blits;
     for (auto _ : state) {
         StructureSpace *space = nullptr;
         drawMs.push_back(timedMs([&] {
             space = new StructureSpace(made.book, made.state, callbacks(), &window);
             space->resize(window.size());
             space->show();
-            space->layout()->activate();
-            window.repaint();
+            // Laid out and painted, then the previews, which arrive on the next turn, painted in.
+            for (int turn = 0; turn < 2; ++turn) QCoreApplication::sendPostedEvents();
         }));
-        bareMs.push_back(timedMs([&] { window.repaint(); }));
+        blits.push_back(blitMs());
         delete space;
         settle();
     }
-    state.counters["draw_median_ms"] = percentile(drawMs, 0.5);
-    state.counters["draw_p90_ms"] = percentile(drawMs, 0.9);
-    state.counters["bare_repaint_ms"] = percentile(bareMs, 0.5);
+    reportAgainstBlit(state, "draw", drawMs, blits);
 }
 
 // A pointer sweeping down the visible tree and back, one move every 6 px.
 template <class Drag>
 void sweep(benchmark::State &state, Drag &drag, QWidget &window, OutlineTree &tree, QPoint from) {
-    std::vector<double> moveMs, bareMs;
+    std::vector<double> moveMs, frameMs, blits;
     for (int y = 0; y < 1400; y += 6) {
         const int down = y < 700 ? y : 1400 - y;
         const QPoint at = tree.mapToGlobal(QPoint(from.x() + (y % 240), std::max(0, from.y() + down - 300)));
         moveMs.push_back(timedMs([&] {
             drag.move(at);
-            window.repaint();
+            QCoreApplication::sendPostedEvents();
         }));
-        bareMs.push_back(timedMs([&] { window.repaint(); }));
+        frameMs.push_back(timedMs([&] {
+            tree.update();
+            QCoreApplication::sendPostedEvents();
+        }));
+        blits.push_back(blitMs());
     }
     state.counters["moves"] = double(moveMs.size());
-    state.counters["move_median_ms"] = percentile(moveMs, 0.5);
-    state.counters["move_p90_ms"] = percentile(moveMs, 0.9);
-    state.counters["bare_repaint_ms"] = percentile(bareMs, 0.5);
+    reportAgainstBlit(state, "move", moveMs, blits);
+    reportAgainstBlit(state, "slide_frame", frameMs, blits);
 }
 
 // The long book's outline shown in the window, its previews in.
