@@ -71,9 +71,7 @@ struct BoundScreen {
     std::shared_ptr<WorkspaceStore> store;
     std::shared_ptr<Discard> downloads = std::make_shared<Discard>();
     BookScreen screen;
-    BookSession session{screen, {{}, {}, {}, {}, randomId, nowMs, downloads, {}, [] {
-                                     return pageGeometry(cellWidthPx, lineHeightPx);
-                                 }}};
+    BookSession session{screen, {.downloads = downloads, .page = [] { return pageGeometry(cellWidthPx, lineHeightPx); }}};
 
     BoundScreen() : store(bench::openStore(novel().folder->path(), novel().worker)) {
         screen.resize(1280, 800);

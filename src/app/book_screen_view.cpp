@@ -20,10 +20,6 @@ BookSession::FrameHooks hooksOf(AppFrame &frame) {
     hooks.onOpenDeskPaper = [&frame](const QString &sheetId, const QString &deskItemId) {
         frame.books().typeOnSheet(sheetId, {deskItemId, true, false});
     };
-    hooks.machineRows = [&frame] {
-        const TypewriterView *typewriter = frame.typewriterView();
-        return typewriter ? typewriter->pageRows() : nominalRows;
-    };
     hooks.downloads = std::make_shared<SaveDialogDownloader>(&frame);
     hooks.typeface = [&frame] { return loadSettings(frame.localStore()).typeface; };
     hooks.page = [&frame] {

@@ -36,7 +36,6 @@ public:
     QWidget *widget() override { return m_widget; }
     QCoro::Task<bool> openTypewriter(std::optional<QString>, QString) override { co_return true; }
     QCoro::Task<bool> openSheet(QString, VisitOrigin) override { co_return true; }
-    int pageRows() const override { return nominalRows; }
     QCoro::Task<bool> openChapterSheet(QString, QString) override { co_return true; }
     std::optional<QString> visitBookId() const override { return std::nullopt; }
     QCoro::Task<void> storeLiveSheet() override { co_return; }

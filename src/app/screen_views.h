@@ -53,8 +53,6 @@ public:
     // A visit on one chosen sheet of the open book, from where `origin` says (the unsorted sheets when it
     // names neither the desk nor a chapter); false when nothing happened.
     virtual QCoro::Task<bool> openSheet(QString sheetId, VisitOrigin origin) = 0;
-    // The rows of the sheets the machine takes now.
-    virtual int pageRows() const = 0;
     // A visit on a sheet of a chapter, opened from the outline: leaving it returns there.
     virtual QCoro::Task<bool> openChapterSheet(QString sheetId, QString chapterId) = 0;
     // The book whose sheet is in the machine, if any.
@@ -65,7 +63,8 @@ public:
     virtual QCoro::Task<void> writeLiveSheet() = 0;
     // Escape on the typewriter screen.
     virtual void toggleTopPanel() = 0;
-    // The page as the paper view last measured it, for pages drawn elsewhere.
+    // The page as the paper view last measured it, for pages drawn elsewhere; the machine's sheets have
+    // its rows.
     virtual PageGeometry pageSize() const { return pageGeometry(); }
 };
 

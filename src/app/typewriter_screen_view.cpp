@@ -37,8 +37,6 @@ QCoro::Task<bool> TypewriterScreenView::openSheet(QString sheetId, VisitOrigin o
     return m_screen->openTypewriter(std::nullopt, QString(modeProbe), std::move(sheetId), origin);
 }
 
-int TypewriterScreenView::pageRows() const { return m_screen->machine().pageRows(); }
-
 QCoro::Task<bool> TypewriterScreenView::openChapterSheet(QString sheetId, QString chapterId) {
     return m_screen->openTypewriter(std::move(chapterId), QString(modeScene), std::move(sheetId),
                                     VisitOrigin{.fromChapter = true});

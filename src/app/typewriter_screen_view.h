@@ -19,7 +19,6 @@ public:
     QWidget *widget() override;
     QCoro::Task<bool> openTypewriter(std::optional<QString> sceneId, QString mode) override;
     QCoro::Task<bool> openSheet(QString sheetId, VisitOrigin origin) override;
-    int pageRows() const override;
     QCoro::Task<bool> openChapterSheet(QString sheetId, QString chapterId) override;
     std::optional<QString> visitBookId() const override;
     QCoro::Task<void> storeLiveSheet() override;

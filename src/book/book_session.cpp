@@ -85,7 +85,14 @@ void BookSession::redraw(const std::optional<QString> &titleToFocus) {
 }
 
 BookSources BookSession::sources() {
-    return {m_store, m_hooks.page ? m_hooks.page() : pageGeometry(), &m_exports};
+    return {m_store, page(), &m_exports};
+}
+
+PageGeometry BookSession::page() const { return m_hooks.page ? m_hooks.page() : pageGeometry(); }
+
+int BookSession::sheetRows() const {
+    const PageGeometry now = page();
+    return pageRowsFor(now.charWidth, now.lineHeight);
 }
 
 void BookSession::commitEdits() { m_screen.commitEdits(); }

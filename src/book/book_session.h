@@ -30,9 +30,8 @@ public:
         IdSource newId = randomId;
         std::function<qint64()> now = nowMs;
         std::function<void(QString sheetId)> onOpenUnsortedSheet; // the typewriter, on that sheet
-        std::function<int()> machineRows;                         // rows of the typewriter's sheets now
-        // Where exports of the whole book are offered; the typewriter's typeface and page, which the
-        // bound book and its PDF take.
+        // Where exports of the whole book are offered; the typewriter's typeface and its page now, which
+        // the bound book and its PDF take, and whose rows new blank sheets for typing get.
         std::shared_ptr<Downloader> downloads;
         std::function<QString()> typeface;
         std::function<PageGeometry()> page;
@@ -98,7 +97,9 @@ public:
     void addPart();
     void addChapter(const std::optional<QString> &partId);
     void addBlankSheet(const QString &chapterId);
-    void assignSheets(const QStringList &sheetIds, const QString &chapterId);
+    // Both read the stack map afresh from the sheet files: before taking sheets in, so each comes with its
+    // whole stack; after a move, so a stack the move formed or broke shows.
+    QCoro::Task<void> assignSheets(QStringList sheetIds, QString chapterId);
     void moveSheets(const QStringList &sheetIds, const QString &chapterId, const std::optional<QString> &beforeId);
     // "From unsorted" or "From the desk": the picker, with its previews loaded first.
     QCoro::Task<void> pickSheets(QString source, QString chapterId);
@@ -111,6 +112,8 @@ private:
     // The stack map afresh; true when it changed.
     QCoro::Task<bool> readStacks();
     BookSources sources();
+    PageGeometry page() const;
+    int sheetRows() const; // of a new blank sheet for typing: the typewriter's page
     void markDirty();
     void saveJournal();
     void saveStructure();

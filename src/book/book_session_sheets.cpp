@@ -241,8 +241,7 @@ QCoro::Task<void> BookSession::addUnsortedSheet() {
     const std::optional<Flow> flow = beginFlow();
     if (!flow) co_return;
     try {
-        const int rows = m_hooks.machineRows ? m_hooks.machineRows() : nominalRows;
-        const SheetRecord blank = newSheetRecord(pageCols, rows, m_hooks.now(), m_hooks.newId);
+        const SheetRecord blank = newSheetRecord(pageCols, sheetRows(), m_hooks.now(), m_hooks.newId);
         co_await flow->store->saveSheet(flow->folder, blank);
         OpenBook *book = bookOf(*flow);
         if (!book) co_return;

@@ -151,7 +151,7 @@ void BookSession::addChapter(const std::optional<QString> &partId) {
 
 void BookSession::addBlankSheet(const QString &chapterId) {
     if (!m_book || !m_store) return;
-    SheetRecord record = newSheetRecord(pageCols, nominalRows, m_hooks.now(), m_hooks.newId);
+    SheetRecord record = newSheetRecord(pageCols, sheetRows(), m_hooks.now(), m_hooks.newId);
     record.sceneId = chapterId;
     m_book->order = moveSheetToScene(m_book->order, record.id, chapterId, std::nullopt);
     writeBlankSheet(m_store, m_book->book.folderName, record, m_book->order, m_hooks.onFailure);
@@ -159,8 +159,11 @@ void BookSession::addBlankSheet(const QString &chapterId) {
     redraw();
 }
 
-void BookSession::assignSheets(const QStringList &sheetIds, const QString &chapterId) {
-    if (!m_book) return;
+QCoro::Task<void> BookSession::assignSheets(QStringList sheetIds, QString chapterId) {
+    if (!m_book) co_return;
+    const QString bookId = m_book->book.id;
+    co_await readStacks();
+    if (!m_book || m_book->book.id != bookId) co_return;
     m_book->order = assignToScene(m_book->order, sheetIds, chapterId, stackOf());
     saveOrder();
     focusChapter(chapterId);
@@ -180,6 +183,7 @@ void BookSession::moveSheets(const QStringList &sheetIds, const QString &chapter
     focusChapter(chapterId);
     saveOrder();
     redraw();
+    restack();
 }
 
 void BookSession::focusChapter(const QString &chapterId) {

@@ -42,8 +42,8 @@ protected:
     std::shared_ptr<CapturedDownloads> downloads = std::make_shared<CapturedDownloads>();
     BookSession session{screen, {[this] { ++backs; }, {}, {}, [this](std::exception_ptr) { reported.append("failed"); },
                                  [this] { return QStringLiteral("entry-%1").arg(++ids); }, [this] { return clock; },
-                                 [this](const QString &sheetId) { openedSheets.append(sheetId); }, {},
-                                 downloads, {}, [] { return pageGeometry(cellWidthPx, lineHeightPx); }, {}, {},
+                                 [this](const QString &sheetId) { openedSheets.append(sheetId); }, downloads, {},
+                                 [] { return pageGeometry(cellWidthPx, lineHeightPx); }, {}, {},
                                  [this](const QString &sheetId, const QString &itemId) {
                                      openedPapers.append(sheetId + "@" + itemId);
                                  }}};

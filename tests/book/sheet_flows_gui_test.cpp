@@ -285,13 +285,14 @@ TEST_F(SheetFlowsTest, AnOldNoteStaysOnThePile) {
 }
 
 TEST_F(SheetFlowsTest, AddingASheetFilesABlankOfTheMachinesSizeUnsorted) {
+    // The machine's page is the fixture's: 43 rows, not the nominal 70.
     openWithSheets({{"a", {}}}, [](OpenBook &open) { open.order.unsorted = {"a"}; });
     awaitTask(session.addUnsortedSheet());
     const Stored stored = reread();
     ASSERT_EQ(stored.order.unsorted.size(), 2);
     const std::optional<SheetRecord> added = awaitTask(store->loadSheet(folder(), stored.order.unsorted.last()));
     ASSERT_TRUE(added);
-    EXPECT_EQ(added->sheet.rows(), nominalRows);
+    EXPECT_EQ(added->sheet.rows(), pageRowsFor(cellWidthPx, lineHeightPx));
     EXPECT_EQ(added->sheet.cols(), pageCols);
     EXPECT_TRUE(added->sheet.entries().isEmpty());
     EXPECT_EQ(session.state().space, spaceManuscript);

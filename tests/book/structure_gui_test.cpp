@@ -4,6 +4,8 @@
 #include "book/outline_drag.h"
 #include "book/outline_tree.h"
 #include "book/round_add_button.h"
+#include "book/sheet_strip.h"
+#include "book/slide_aside.h"
 #include "book/sheet_picker.h"
 #include "book/structure_space.h"
 #include "support/outline_lines.h"
@@ -53,6 +55,16 @@ protected:
         return texts;
     }
 
+    // The groups a chapter's strip draws, as "s1+s2" for a stack.
+    QStringList drawn(const QString &chapter) const {
+        QStringList groups;
+        if (!tree()) return groups;
+        for (SheetStrip *strip : tree()->findChildren<SheetStrip *>())
+            if (strip->chapterId() == chapter)
+                for (SheetView *view : strip->views()) groups << view->sheetIds().join('+');
+        return groups;
+    }
+
     Outline onDisk() {
         settle();
         const OpenBook reopened = *awaitTask(store->loadBook(book().id));
@@ -65,17 +77,22 @@ protected:
         return {};
     }
 
-    // Drags a row by its grip to a point of the tree and lets go there.
-    void dragRow(const QString &id, QPoint to) {
+    // Drags a row by its grip towards a point of the tree, looked up afresh as the eye follows what
+    // slides aside, and lets go there.
+    void dragRow(const QString &id, const std::function<QPoint()> &to) {
         OutlineGrip *grip = row(id)->bar()->grip();
         QTest::mousePress(grip, Qt::LeftButton, {}, grip->rect().center());
         OutlineTree *outline = tree();
         const QPoint from = grip->mapTo(outline, grip->rect().center());
         for (int step = 1; step <= 8; ++step) {
-            QTest::mouseMove(outline, from + (to - from) * step / 8);
+            QTest::mouseMove(outline, from + (to() - from) * step / 8);
             QCoreApplication::processEvents();
         }
-        QTest::mouseRelease(outline, Qt::LeftButton, {}, to);
+        for (int again = 0; again < 3; ++again) {
+            QTest::qWait(SlideAside::durationMs + 50); // what gave way comes to rest
+            QTest::mouseMove(outline, to());
+        }
+        QTest::mouseRelease(outline, Qt::LeftButton, {}, to());
         settle();
     }
 
@@ -123,6 +140,9 @@ TEST_F(StructureTest, ANewBookAddsItsFirstChapterAndSheetWithoutASelection) {
         awaitTask(store->loadSheet(book().folderName, session.openBook()->order.sheetsOf(chapter)[0]));
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->sceneId, chapter);
+    // Of the typewriter's page (the fixture's: 43 rows), not the nominal one.
+    EXPECT_EQ(sheet->sheet.rows(), pageRowsFor(cellWidthPx, lineHeightPx));
+    EXPECT_EQ(sheet->sheet.cols(), pageCols);
 }
 
 TEST_F(StructureTest, EntriesThatNeedASelectionSayWhich) {
@@ -255,26 +275,63 @@ TEST_F(StructureTest, ClicksFocusRowsAndChevronsOpenThem) {
     EXPECT_EQ(session.state().structureFocus.partId, "P1");
 }
 
+TEST_F(StructureTest, AChevronTurnsWhenItsRowOpensOrCloses) {
+    const struct {
+        QSet<QString> expanded;
+        double from, to; // degrees: -45 points right (closed), 45 down (open)
+    } cases[] = {{{}, -45, 45}, {{"P1"}, 45, -45}};
+    for (const auto &c : cases) {
+        openOutline("P1[a] P2[b]", {}, c.expanded);
+        row("P1")->bar()->chevron()->click();
+        // Drawn anew (shown on the next turn of the event loop, which is not taken here), it starts from
+        // where the old one pointed; the others rest where they point.
+        StructureSpace *drawn = nullptr;
+        for (StructureSpace *each : screen.findChildren<StructureSpace *>())
+            if (!each->testAttribute(Qt::WA_WState_ExplicitShowHide)) drawn = each;
+        ASSERT_TRUE(drawn);
+        OutlineChevron *turned = drawn->tree()->row("P1")->bar()->chevron();
+        EXPECT_EQ(turned->angle(), c.from);
+        EXPECT_EQ(drawn->tree()->row("P2")->bar()->chevron()->angle(), -45);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return turned->angle() == c.to; }));
+        session.close();
+    }
+}
+
+TEST_F(StructureTest, RowsPassedSlideAsideToWhereTheyRest) {
+    openOutline("a b c", {}, {});
+    const QPoint aWas = row("a")->pos(), bWas = row("b")->pos();
+    OutlineGrip *grip = row("a")->bar()->grip();
+    QTest::mousePress(grip, Qt::LeftButton, {}, grip->rect().center());
+    ASSERT_TRUE(tree()->drag());
+    // Past 65 % of b: the placeholder goes below it, and b sets off from where it was drawn.
+    tree()->drag()->move(tree()->mapToGlobal(onRow("b", 0.8)));
+    EXPECT_EQ(row("b")->pos(), bWas);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row("b")->pos() == aWas; }));
+    QTest::mouseRelease(tree(), Qt::LeftButton, {}, onRow("b", 0.5));
+    settle();
+    EXPECT_EQ(lineOf(structure()), "b a c");
+}
+
 TEST_F(StructureTest, RowsAreDraggedByTheirGrips) {
     // A chapter out of one part into another, at the drop position; the first part keeps its others.
     openOutline("P1[a b c] P2[d e]", {}, {"P1", "P2"});
-    dragRow("b", onRow("e", 0.9));
+    dragRow("b", [&] { return onRow("e", 0.9); });
     EXPECT_EQ(lineOf(structure()), "P1[a c] P2[d e b]");
     EXPECT_EQ(lineOf(onDisk()), "P1[a c] P2[d e b]");
 
     // Into a closed part: it becomes its first chapter.
     openOutline("P1[a b] P2[c]", {}, {"P1"});
-    dragRow("a", below("P2", 1));
+    dragRow("a", [&] { return below("P2", 1); });
     EXPECT_EQ(lineOf(structure()), "P1[b] P2[a c]");
 
     // A part above another.
     openOutline("P1[a] P2[b] c", {}, {});
-    dragRow("P2", onBar("P1", 0.2));
+    dragRow("P2", [&] { return onBar("P1", 0.2); });
     EXPECT_EQ(lineOf(structure()), "P2[b] P1[a] c");
 
     // A drop at the starting place changes nothing and writes nothing.
     openOutline("P1[a] P2[b]", {}, {});
-    dragRow("P1", onBar("P1", 0.5));
+    dragRow("P1", [&] { return onBar("P1", 0.5); });
     EXPECT_EQ(lineOf(structure()), "P1[a] P2[b]");
     EXPECT_EQ(lineOf(onDisk()), "");
 }
@@ -350,6 +407,8 @@ TEST_F(StructureTest, PickersOfferStacksWholeAndLeaveTheDeskAsItIs) {
     picker->checks()[1]->setChecked(true);
     for (QPushButton *button : picker->findChildren<QPushButton *>())
         if (button->text().compare("Add", Qt::CaseInsensitive) == 0) button->click();
+    // Taken in once the stacks are read afresh.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session.openBook()->order.sheetsOf("a").isEmpty(); }));
     settle();
     EXPECT_EQ(session.openBook()->order.sheetsOf("a"), (QStringList{first, second}));
     EXPECT_EQ(session.openBook()->order.unsorted, QStringList{single});
@@ -365,6 +424,7 @@ TEST_F(StructureTest, PickersOfferStacksWholeAndLeaveTheDeskAsItIs) {
     picker->checks()[0]->setChecked(true);
     for (QPushButton *button : picker->findChildren<QPushButton *>())
         if (button->text().compare("Add", Qt::CaseInsensitive) == 0) button->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session.openBook()->order.sheetsOf("a").size() == 3; }));
     settle();
     EXPECT_EQ(session.openBook()->order.sheetsOf("a"), (QStringList{first, second, onDesk}));
     EXPECT_EQ(session.openBook()->desk.items.size(), 1);
@@ -373,6 +433,41 @@ TEST_F(StructureTest, PickersOfferStacksWholeAndLeaveTheDeskAsItIs) {
     session.openBook()->order.unsorted.clear();
     choose("From unsorted");
     EXPECT_EQ(takeMessages(), QStringList{"No sheets in Unsorted."});
+}
+
+TEST_F(StructureTest, StacksAreReadAgainWhenSheetsAreTakenInOrMoved) {
+    using Stacks = QHash<QString, std::optional<QString>>;
+    const Stacks none{{"s1", {}}, {"s2", {}}, {"t1", {}}, {"u1", {}}, {"u2", {}}};
+    const struct {
+        const char *name;
+        Stacks opened, changed; // the sheet files when the book opens, and after
+        std::function<void(BookSession &)> act;
+        QString chapter;
+        QStringList expected;
+    } cases[] = {
+        {"a move forms a stack", none, {{"s2", "S"}, {"t1", "S"}},
+         [](BookSession &s) { s.moveSheets({"t1"}, "a", std::nullopt); }, "a", {"s1", "s2+t1"}},
+        {"a stack undone meanwhile shows apart", {{"s1", "S"}, {"s2", "S"}}, {{"s1", {}}, {"s2", {}}},
+         [](BookSession &s) { s.moveSheets({"t1"}, "a", std::nullopt); }, "a", {"s1", "s2", "t1"}},
+        {"sheets taken in come with their whole stack", none, {{"u1", "U"}, {"u2", "U"}},
+         [](BookSession &s) { s.assignSheets({"u2"}, "b"); }, "b", {"t1", "u1+u2"}},
+    };
+    for (const auto &c : cases) {
+        Placement order;
+        order.listOf("a") = {"s1", "s2"};
+        order.listOf("b") = {"t1"};
+        order.unsorted = {"u1", "u2"};
+        openOutline("a b", {}, {"a", "b"}, order);
+        saveSheets(*session.openBook(), none);
+        saveSheets(*session.openBook(), c.opened);
+        awaitTask(session.restack());
+        // Changed behind the outline's back, as a visit to the typewriter or an edit of the mirror does.
+        saveSheets(*session.openBook(), c.changed);
+        c.act(session);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drawn(c.chapter) == c.expected; })) << c.name;
+        EXPECT_EQ(drawn(c.chapter), c.expected) << c.name;
+        session.close();
+    }
 }
 
 TEST_F(StructureTest, TwoPartsWithChaptersLook) {
