@@ -2,7 +2,6 @@
 
 #include "theme/faces.h"
 #include "theme/metrics.h"
-#include "theme/muted_label.h"
 #include "theme/palette.h"
 #include "theme/plain_label.h"
 #include "theme/theme_button.h"
@@ -42,7 +41,8 @@ SheetPicker::SheetPicker(const QString &heading, const QString &line, const QLis
     column->setContentsMargins(int(rem(1.25)), int(rem(1)), int(rem(1.25)), int(rem(1)));
     column->setSpacing(0);
     column->addWidget(plainLabel(heading, faceFont(Face::Display, rem(1.2)), ink));
-    column->addWidget(new MutedLabel(line));
+    // Muted as secondary text on paper: the desk's muted grey fades into the dialog's ground.
+    column->addWidget(plainLabel(line, faceFont(Face::Interface, rem(0.85)), color(Token::InkMuted)));
 
     auto *list = new QWidget;
     auto *listColumn = new QVBoxLayout(list);
@@ -73,7 +73,7 @@ SheetPicker::SheetPicker(const QString &heading, const QString &line, const QLis
     buttons->setSpacing(int(rem(0.5)));
     buttons->addStretch();
     auto *add = new ThemeButton(ButtonLook::Primary, QStringLiteral("Add"));
-    auto *cancel = new ThemeButton(ButtonLook::Secondary, QStringLiteral("Cancel"));
+    auto *cancel = new ThemeButton(ButtonLook::Paper, QStringLiteral("Cancel"));
     buttons->addWidget(add);
     buttons->addWidget(cancel);
     column->addLayout(buttons);
