@@ -10,6 +10,10 @@
 #include "app/book_screen_view.h"
 #include "book/book_screen.h"
 #include "book/desk_space.h"
+#include "book/outline_bar.h"
+#include "book/outline_tree.h"
+#include "book/slide_aside.h"
+#include "book/structure_space.h"
 #include "book/sheet_menu.h"
 #include "book/sheet_view.h"
 #include "book/unsorted_desk.h"
@@ -75,9 +79,38 @@ TEST_F(QtWarningsTest, NoneFromStartToLibraryBookTypewriterAndSearch) {
     session.addPart();
     const QString part = app.frame->bookView().openBook()->structure.value(0).id;
     session.addChapter(part);
-    session.addBlankSheet(app.frame->bookView().openBook()->structure.value(1).id);
+    const QString chapter = app.frame->bookView().openBook()->structure.value(1).id;
+    session.addBlankSheet(chapter);
     QTest::qWait(100);
     EXPECT_EQ(warnings, QStringList()) << "the structure outline";
+
+    // The chapter dragged out of its part and the sheet across its strip, what they pass sliding aside;
+    // then the part closed, its chevron turning.
+    warnings.clear();
+    const auto tree = [&] {
+        for (StructureSpace *each : app.frame->findChildren<StructureSpace *>())
+            if (each->isVisible()) return each->tree();
+        return static_cast<OutlineTree *>(nullptr);
+    };
+    ASSERT_TRUE(tree());
+    const auto drag = [&](QWidget *pressed, QPoint at, QPoint by) {
+        QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+        const QPoint from = pressed->mapTo(tree(), at);
+        for (int step = 1; step <= 4; ++step) QTest::mouseMove(tree(), from + by * step / 4);
+        QTest::qWait(SlideAside::durationMs + 50);
+        QTest::mouseRelease(tree(), Qt::LeftButton, {}, from + by);
+        QTest::qWait(50);
+    };
+    SheetView *sheet = tree()->findChild<SheetView *>();
+    ASSERT_TRUE(sheet);
+    drag(sheet, sheet->rect().center(), QPoint(160, 10));
+    OutlineGrip *grip = tree()->row(chapter)->bar()->grip();
+    drag(grip, grip->rect().center(), QPoint(0, 300));
+    for (const StructureItem &item : app.frame->bookView().openBook()->structure)
+        if (item.id == chapter) EXPECT_EQ(item.parentId, std::nullopt) << "the chapter left its part";
+    tree()->row(part)->bar()->chevron()->click();
+    QTest::qWait(OutlineChevron::turnMs + 50);
+    EXPECT_EQ(warnings, QStringList()) << "dragging in the outline";
     session.showSpace(spaceTitlePage);
 
     warnings.clear();
