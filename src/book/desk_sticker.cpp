@@ -18,16 +18,21 @@ namespace {
 constexpr int bodyLines = 4;
 } // namespace
 
-DeskSticker::DeskSticker(const DeskItem &item, std::function<void(const QString &)> storeText, QWidget *parent)
-    : TiltedObject(stickerSize, parent), m_itemId(item.id), m_text(item.text),
-      m_ground(QColor::fromString(item.color)), m_storeText(std::move(storeText)) {
-    // A colour the file spells wrongly falls back to the first swatch rather than to black.
-    if (!m_ground.isValid()) m_ground = QColor::fromString(defaultStickerColor);
+DeskSticker::DeskSticker(const DeskItem &item, StickerHandlers handlers, QWidget *parent)
+    : TiltedObject(stickerSize, parent), m_itemId(item.id), m_text(item.text), m_handlers(std::move(handlers)) {
+    setGround(item.color);
     setCursor(Qt::OpenHandCursor);
     setAccessibleName(QStringLiteral("Card"));
     setAccessibleDescription(m_text);
     setTilt(rotationOf(item));
     placeDrawingAt({item.x, item.y});
+}
+
+void DeskSticker::setGround(const QString &color) {
+    // A colour the file spells wrongly falls back to the first swatch rather than to black.
+    m_ground = QColor::fromString(color);
+    if (!m_ground.isValid()) m_ground = QColor::fromString(defaultStickerColor);
+    update();
 }
 
 void DeskSticker::paintEvent(QPaintEvent *) {
@@ -54,7 +59,7 @@ void DeskSticker::activate() {
         if (m_editor) m_editor->deleteLater();
         m_editor = nullptr;
         update();
-        if (changed && m_storeText) m_storeText(text);
+        if (changed && m_handlers.storeText) m_handlers.storeText(text);
     });
     m_editor = editor;
     editor->show();
@@ -72,6 +77,10 @@ bool DeskSticker::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
-bool DeskSticker::openMenuAt(const QPoint &) { return false; }
+bool DeskSticker::openMenuAt(const QPoint &globalPosition) {
+    if (!m_handlers.openMenu) return false;
+    m_handlers.openMenu(globalPosition);
+    return true;
+}
 
 } // namespace qf
