@@ -420,10 +420,13 @@ QList<SheetView *> DeskSpace::gluablePapers(const TiltedObject *object) const {
 void DeskSpace::moveGrabbed(const QPointF &global) {
     const bool wasMoving = m_drag->isMoving();
     if (!m_drag->follow(global)) return;
-    // The lifted object comes on top of the others, still under the threads.
-    if (!wasMoving) m_threads->raise();
     TiltedObject *object = m_drag->object();
     DeskItem &item = m_items[m_objects.indexOf(object)];
+    if (!wasMoving) {
+        // The lifted object comes on top of the others, still under the threads.
+        m_threads->raise();
+        m_threads->setMovingItem(item.id);
+    }
     const QPointF at = object->drawingPosition();
     item.x = at.x();
     item.y = at.y();
@@ -435,6 +438,7 @@ void DeskSpace::moveGrabbed(const QPointF &global) {
 void DeskSpace::releaseGrabbed() {
     ObjectDrag drag = *std::exchange(m_drag, std::nullopt);
     drag.end();
+    m_threads->setMovingItem(std::nullopt);
     TiltedObject *object = drag.object();
     if (!object) return;
     // A paper let go over another is glued onto it, also when it was only pressed: the glue redraws the desk.

@@ -32,11 +32,10 @@ void DeskSticker::setGround(const QString &color) {
     // A colour the file spells wrongly falls back to the first swatch rather than to black.
     m_ground = QColor::fromString(color);
     if (!m_ground.isValid()) m_ground = QColor::fromString(defaultStickerColor);
-    update();
+    repaintDrawing();
 }
 
-void DeskSticker::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
+void DeskSticker::paintDrawing(QPainter &painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(drawingTransform());
     const QRectF card = drawingRect();
@@ -58,13 +57,13 @@ void DeskSticker::activate() {
         setAccessibleDescription(text);
         if (m_editor) m_editor->deleteLater();
         m_editor = nullptr;
-        update();
+        repaintDrawing();
         if (changed && m_handlers.storeText) m_handlers.storeText(text);
     });
     m_editor = editor;
     editor->show();
     editor->setFocus();
-    update();
+    repaintDrawing();
 }
 
 bool DeskSticker::eventFilter(QObject *watched, QEvent *event) {

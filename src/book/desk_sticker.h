@@ -33,7 +33,7 @@ public:
     bool openMenuAt(const QPoint &globalPosition) override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintDrawing(QPainter &painter) override;
     void activate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -98,12 +98,19 @@ void DeskThreads::lay(Thread &thread) const {
     thread.curve.reset();
     thread.line.clear();
     thread.bounds = {};
+    thread.area = {};
     // A thread whose object is gone stays stored, undrawn.
     if (!from || !to || !fromSide || !toSide) return;
     thread.curve = curvePath(threadPath(portPoint(*from, *fromSide), *fromSide, portPoint(*to, *toSide), *toSide));
     thread.line = thread.curve->toSubpathPolygons().value(0);
     const QRectF box = thread.curve->controlPointRect();
     thread.bounds = box.adjusted(-strokeRoom, -strokeRoom, strokeRoom + shadowShift.x(), strokeRoom + shadowShift.y());
+    // A long thread crosses much of the desk: repainting its box would repaint everything under it.
+    for (qsizetype i = 1; i < thread.line.size(); ++i)
+        thread.area += QRectF(thread.line[i - 1], thread.line[i])
+                           .normalized()
+                           .adjusted(-strokeRoom, -strokeRoom, strokeRoom + shadowShift.x(), strokeRoom + shadowShift.y())
+                           .toAlignedRect();
 }
 
 std::optional<QString> DeskThreads::linkAt(const QPointF &point) const {
@@ -130,38 +137,68 @@ std::optional<Side> DeskThreads::portAt(const QString &itemId, const QPointF &po
 void DeskThreads::select(const std::optional<QString> &linkId) {
     if (m_selected == linkId) return;
     for (const Thread &thread : m_threads)
-        if (thread.link.id == m_selected || thread.link.id == linkId) update(thread.bounds.toAlignedRect());
+        if (thread.link.id == m_selected || thread.link.id == linkId) update(thread.area);
     m_selected = linkId;
+    forgetStill();
 }
 
 void DeskThreads::addLink(const DeskLink &link) {
     m_links.append(link);
     Thread thread{link, {}, {}, {}};
     lay(thread);
-    update(thread.bounds.toAlignedRect());
+    forgetStill();
+    update(thread.area);
     m_threads.append(std::move(thread));
 }
 
 void DeskThreads::removeLink(const QString &linkId) {
     if (m_selected == linkId) m_selected.reset();
+    forgetStill();
     m_links.removeIf([&](const DeskLink &link) { return link.id == linkId; });
     m_threads.removeIf([&](const Thread &thread) {
         if (thread.link.id != linkId) return false;
-        update(thread.bounds.toAlignedRect());
+        update(thread.area);
         return true;
     });
 }
 
 void DeskThreads::itemMoved(const QString &itemId) {
+    if (itemId != m_movingItem) forgetStill();
     QRegion changed;
     for (Thread &thread : m_threads) {
         if (thread.link.fromId != itemId && thread.link.toId != itemId) continue;
-        changed += thread.bounds.toAlignedRect();
+        changed += thread.area;
         lay(thread);
-        changed += thread.bounds.toAlignedRect();
+        changed += thread.area;
     }
     if (m_portOpacity.contains(itemId) || isLinking()) changed += portsArea(itemId).toAlignedRect();
     update(changed);
+}
+
+void DeskThreads::setMovingItem(const std::optional<QString> &itemId) {
+    m_movingItem = itemId;
+    forgetStill();
+}
+
+bool DeskThreads::isMoving(const Thread &thread) const {
+    return m_movingItem && (thread.link.fromId == *m_movingItem || thread.link.toId == *m_movingItem);
+}
+
+void DeskThreads::forgetStill() {
+    m_still = QPixmap();
+    m_stillArea = {};
+}
+
+void DeskThreads::keepStill(const QRect &visible) {
+    const qreal ratio = devicePixelRatioF();
+    m_still = QPixmap(visible.size() * ratio);
+    m_still.setDevicePixelRatio(ratio);
+    m_still.fill(Qt::transparent);
+    m_stillArea = visible;
+    QPainter painter(&m_still);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-visible.topLeft());
+    paintThreads(painter, QRegion(visible), false);
 }
 
 QRectF DeskThreads::portsArea(const QString &itemId) const {
@@ -254,9 +291,32 @@ void DeskThreads::paintEvent(QPaintEvent *event) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = event->rect();
     paintPorts(painter, area);
+    // While an object moves the threads that stay are blitted from their image, kept for what is visible.
+    const QRect visible = visibleRegion().boundingRect();
+    if (m_movingItem && visible.contains(event->rect())) {
+        if (!m_stillArea.contains(event->rect())) keepStill(visible);
+        painter.drawPixmap(event->rect(), m_still,
+                           QRectF(QPointF(event->rect().topLeft() - m_stillArea.topLeft()) * m_still.devicePixelRatio(),
+                                  QSizeF(event->rect().size()) * m_still.devicePixelRatio()));
+        paintThreads(painter, event->region(), true);
+    } else {
+        paintThreads(painter, event->region(), false);
+        paintThreads(painter, event->region(), true);
+    }
+    if (m_rubber && !m_rubber->curve.isEmpty()) {
+        painter.setPen(dashedPen(hexColor(u"#ef6a52"), 2.8, 8, 5));
+        painter.drawPath(m_rubber->curve);
+    }
+}
+
+// The threads of the moving object, or all the others.
+void DeskThreads::paintThreads(QPainter &painter, const QRegion &region, bool moving) const {
     painter.setBrush(Qt::NoBrush);
+    const QRectF area = region.boundingRect();
     for (const Thread &thread : m_threads) {
-        if (!thread.curve || !thread.bounds.intersects(area)) continue;
+        if (!thread.curve || isMoving(thread) != moving || !thread.bounds.intersects(area) ||
+            !thread.area.intersects(region))
+            continue;
         const bool selected = thread.link.id == m_selected;
         painter.setPen(roundPen(hexColor(u"#00000080"), 3.4));
         painter.drawPath(thread.curve->translated(shadowShift));
@@ -266,10 +326,6 @@ void DeskThreads::paintEvent(QPaintEvent *event) {
         painter.setPen(dashedPen(hexColor(u"#e8a090"), 1.15, 2.4, 3.2));
         painter.drawPath(*thread.curve);
         painter.setOpacity(1);
-    }
-    if (m_rubber && !m_rubber->curve.isEmpty()) {
-        painter.setPen(dashedPen(hexColor(u"#ef6a52"), 2.8, 8, 5));
-        painter.drawPath(m_rubber->curve);
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include <QHash>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <optional>
@@ -38,6 +40,8 @@ public:
     void removeLink(const QString &linkId);
     // The threads of a moved object follow it.
     void itemMoved(const QString &itemId);
+    // The object being dragged: its threads are painted afresh on every move, the others kept as an image.
+    void setMovingItem(const std::optional<QString> &itemId);
     // Fades the port dots of an object in or out.
     void showPorts(const QString &itemId, bool shown);
 
@@ -55,6 +59,7 @@ private:
         std::optional<QPainterPath> curve; // none when an object is gone or it waits to be laid anew
         QPolygonF line;                    // the curve flattened, for picking
         QRectF bounds;                     // what it paints, with its shadow
+        QRegion area;                      // the same, closely along the curve
     };
     struct Rubber {
         QString sourceId;
@@ -69,6 +74,11 @@ private:
     QRectF rubberArea() const;
     void setPortOpacity(const QString &itemId, double opacity);
     void paintPorts(QPainter &painter, const QRectF &area) const;
+    bool isMoving(const Thread &thread) const;
+    void paintThreads(QPainter &painter, const QRegion &region, bool moving) const;
+    // The image of the threads that stay, over the visible part of the layer.
+    void keepStill(const QRect &visible);
+    void forgetStill();
 
     const QList<DeskItem> &m_items;
     QHash<QString, qsizetype> m_itemIndex;
@@ -78,6 +88,9 @@ private:
     std::optional<Rubber> m_rubber;
     QHash<QString, double> m_portOpacity; // objects whose dots show, at least faintly
     QHash<QString, QPointer<QVariantAnimation>> m_fades;
+    std::optional<QString> m_movingItem;
+    QPixmap m_still;     // the threads that stay while an object moves
+    QRect m_stillArea;   // where that image lies
 };
 
 } // namespace qf

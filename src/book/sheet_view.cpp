@@ -110,7 +110,7 @@ QSizeF SheetView::drawingSize(int layers) {
 void SheetView::setGlueTarget(bool target) {
     if (m_glueTarget == target) return;
     m_glueTarget = target;
-    update();
+    repaintDrawing();
 }
 
 QString SheetView::previewText(int layer) const {
@@ -126,7 +126,7 @@ bool SheetView::previewsFilled() const {
 void SheetView::fill(int layer, const QString &text) {
     m_previews[layer] = m_style.cut == PreviewCut::FirstLines ? firstLinesPreview(text) : firstCharactersPreview(text);
     if (layer == 0) describe();
-    update();
+    repaintDrawing();
 }
 
 void SheetView::describe() {
@@ -134,8 +134,7 @@ void SheetView::describe() {
     setAccessibleDescription(previewText(0).section(u'\n', 0, 0));
 }
 
-void SheetView::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
+void SheetView::paintDrawing(QPainter &painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(drawingTransform());
     const QRectF drawing = drawingRect();

@@ -119,6 +119,7 @@ TEST_F(DeskThreadsTest, SelectedThreadKeys) {
         const int backsBefore = backs;
         QTest::mouseClick(desk()->canvas(), Qt::LeftButton, {}, threadMiddle.toPoint());
         ASSERT_EQ(desk()->threads()->selected(), std::optional<QString>("t"));
+        grab("desk-thread-selected");
         QWidget *receiver = object("a");
         if (c.inTagsField) {
             DeskObjectMenu *menu = openMenuOf("b");
@@ -133,7 +134,9 @@ TEST_F(DeskThreadsTest, SelectedThreadKeys) {
         EXPECT_EQ(storedLinks().isEmpty(), c.removed);
         EXPECT_EQ(desk()->threads()->links().isEmpty(), c.removed);
         EXPECT_EQ(backs, backsBefore);
-        if (c.key == Qt::Key_Escape) EXPECT_FALSE(desk()->threads()->selected());
+        if (c.key == Qt::Key_Escape) {
+            EXPECT_FALSE(desk()->threads()->selected());
+        }
         if (desk()->objectMenu()) desk()->objectMenu()->close();
     }
 }
