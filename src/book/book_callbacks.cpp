@@ -56,6 +56,10 @@ BookCallbacks whileLive(const BookCallbacks &c, std::shared_ptr<const bool> live
     guard(g.onDeskOpenPaper, live);
     guard(g.onDeskMoveItem, live);
     guard(g.onDeskStickerText, live);
+    guard(g.onDeskItemChange, live);
+    guard(g.onDeskLinkAdd, live);
+    guard(g.onDeskLinkRemove, live);
+    guard(g.onDeskScroll, live);
     return g;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/model/desk.h"
 #include "book/sheet_previews.h"
 #include "storage/model/outline.h"
 
@@ -72,6 +73,10 @@ struct BookCallbacks {
     std::function<void(QString deskItemId)> onDeskOpenPaper;
     std::function<void(QString deskItemId, QPointF at)> onDeskMoveItem; // kept at the store's next save
     std::function<void(QString deskItemId, QString text)> onDeskStickerText; // likewise
+    std::function<void(DeskItem item)> onDeskItemChange; // its tags, chapter or colour; likewise
+    std::function<void(DeskLink link)> onDeskLinkAdd;    // a thread tied by hand; likewise
+    std::function<void(QString linkId)> onDeskLinkRemove;
+    std::function<void(QPoint origin)> onDeskScroll; // where the view stands, for the next drawing
 };
 
 template <class... Args>

@@ -118,7 +118,7 @@ QWidget *BookScreen::mainArea(const OpenBook &book, const BookScreenState &state
     if (space.key == spaceTitlePage) return new TitlePage(book, callbacks);
     if (space.key == spaceJournal) return new JournalSpace(book.journal, callbacks);
     if (space.key == spaceManuscript) return new UnsortedDesk(book.order.unsorted, state.stackMap, callbacks);
-    if (space.key == spaceDesk) return new DeskSpace(book.desk, state.stackMap, callbacks);
+    if (space.key == spaceDesk) return new DeskSpace(book.desk, book.structure, state, callbacks);
     if (space.key == spaceCut) return new CutSpace(state.cutRecords, callbacks);
     if (space.key == spaceStructure) return new StructureSpace(book, state, callbacks);
     if (space.key == spaceBound) return new BoundBook(book, callbacks, sources);

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QSet>
 #include <QString>
 
@@ -28,6 +29,8 @@ struct BookScreenState {
     std::optional<QString> titleToFocus;           // taken by the next drawing
     StackMap stackMap;                             // sheet id -> stack id; sheets in no stack are left out
     QList<CutRecord> cutRecords;                   // newest first
+    QPoint deskScroll;                             // the desk view's visible corner
+    std::optional<QString> deskItemToShow;         // scrolled into view by the next drawing
 };
 
 } // namespace qf

@@ -14,6 +14,7 @@ void BookSession::open(OpenBook book, QList<CutRecord> cutRecords, std::shared_p
     m_store = std::move(store);
     m_state.cutRecords = std::move(cutRecords);
     m_state.stackMap.clear();
+    m_state.deskScroll = {};
     if (space) {
         m_state.space = *space;
         if (*space == spaceManuscript) m_state.leaf = leafUnsorted;
@@ -75,6 +76,10 @@ BookCallbacks BookSession::callbacks() {
     c.onDeskOpenPaper = [this](const QString &itemId) { openDeskPaper(itemId); };
     c.onDeskMoveItem = [this](const QString &itemId, QPointF at) { moveDeskItem(itemId, at); };
     c.onDeskStickerText = [this](const QString &itemId, const QString &text) { setDeskStickerText(itemId, text); };
+    c.onDeskItemChange = [this](const DeskItem &item) { changeDeskItem(item); };
+    c.onDeskLinkAdd = [this](const DeskLink &link) { addDeskLink(link); };
+    c.onDeskLinkRemove = [this](const QString &linkId) { removeDeskLink(linkId); };
+    c.onDeskScroll = [this](QPoint origin) { m_state.deskScroll = origin; };
     return c;
 }
 
@@ -99,6 +104,7 @@ void BookSession::commitEdits() { m_screen.commitEdits(); }
 
 void BookSession::showSpace(const QString &space) {
     m_state.space = space;
+    m_state.deskScroll = {}; // the desk opens at its corner
     if (space == spaceManuscript) m_state.leaf = leafUnsorted;
     redraw();
 }

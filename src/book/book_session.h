@@ -83,6 +83,9 @@ public:
     void openDeskPaper(const QString &itemId);
     void moveDeskItem(const QString &itemId, QPointF at);
     void setDeskStickerText(const QString &itemId, const QString &text);
+    void changeDeskItem(const DeskItem &changed); // its tags, chapter or colour
+    void addDeskLink(const DeskLink &link);
+    void removeDeskLink(const QString &linkId);
     QCoro::Task<void> addDeskSheet(QPointF start);
     // Reads the stack map afresh from the sheet files; draws when it changed and the space shows sheets.
     QCoro::Task<void> restack();
@@ -115,6 +118,9 @@ private:
     PageGeometry page() const;
     int sheetRows() const; // of a new blank sheet for typing: the typewriter's page
     void markDirty();
+    void editDeskItem(const QString &itemId, const std::function<void(DeskItem &)> &edit);
+    // A drawing that scrolls the desk to show the object.
+    void redrawShowing(const QString &deskItemId);
     void saveJournal();
     void saveStructure();
     void saveOrder();

@@ -258,39 +258,6 @@ QCoro::Task<void> BookSession::addUnsortedSheet() {
     }
 }
 
-void BookSession::addDeskCard(QPointF start) {
-    if (!m_book) return;
-    QList<DeskItem> &items = m_book->desk.items;
-    items.append(newSticker(findFreeSpot(items, start, kindSticker), defaultStickerColor, m_hooks.now(), m_hooks.newId));
-    markDirty();
-    redraw();
-}
-
-void BookSession::openDeskPaper(const QString &itemId) {
-    if (!m_book || !m_hooks.onOpenDeskPaper) return;
-    for (const DeskItem &item : m_book->desk.items)
-        if (item.id == itemId && item.sheetId) return m_hooks.onOpenDeskPaper(*item.sheetId, itemId);
-}
-
-void BookSession::moveDeskItem(const QString &itemId, QPointF at) {
-    if (!m_book) return;
-    for (DeskItem &item : m_book->desk.items) {
-        if (item.id != itemId) continue;
-        item.x = at.x();
-        item.y = at.y();
-        markDirty();
-    }
-}
-
-void BookSession::setDeskStickerText(const QString &itemId, const QString &text) {
-    if (!m_book) return;
-    for (DeskItem &item : m_book->desk.items) {
-        if (item.id != itemId) continue;
-        item.text = text;
-        markDirty();
-    }
-}
-
 QCoro::Task<void> BookSession::addDeskSheet(QPointF start) {
     const std::optional<Flow> flow = beginFlow();
     if (!flow) co_return;
@@ -303,7 +270,7 @@ QCoro::Task<void> BookSession::addDeskSheet(QPointF start) {
         QList<DeskItem> &items = book->desk.items;
         items.append(newPaper(findFreeSpot(items, start, kindPaper), blank.id, m_hooks.now(), m_hooks.newId));
         markDirty();
-        redraw();
+        redrawShowing(items.last().id);
     } catch (...) {
         if (m_hooks.onFailure) m_hooks.onFailure(std::current_exception());
     }

@@ -51,8 +51,7 @@ CutCard::CutCard(const QString &text, std::function<void()> restore, QWidget *pa
     setAccessibleDescription(text.section(u'\n', 0, 0));
 }
 
-void CutCard::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
+void CutCard::paintDrawing(QPainter &painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(drawingTransform());
     const QRectF card = drawingRect();

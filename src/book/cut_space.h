@@ -23,7 +23,7 @@ public:
     bool openMenuAt(const QPoint &globalPosition) override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintDrawing(QPainter &painter) override;
     void activate() override;
 
 private:

@@ -18,11 +18,9 @@ namespace {
 constexpr int bodyLines = 4;
 } // namespace
 
-DeskSticker::DeskSticker(const DeskItem &item, std::function<void(const QString &)> storeText, QWidget *parent)
-    : TiltedObject(stickerSize, parent), m_itemId(item.id), m_text(item.text),
-      m_ground(QColor::fromString(item.color)), m_storeText(std::move(storeText)) {
-    // A colour the file spells wrongly falls back to the first swatch rather than to black.
-    if (!m_ground.isValid()) m_ground = QColor::fromString(defaultStickerColor);
+DeskSticker::DeskSticker(const DeskItem &item, StickerHandlers handlers, QWidget *parent)
+    : TiltedObject(stickerSize, parent), m_itemId(item.id), m_text(item.text), m_handlers(std::move(handlers)) {
+    setGround(item.color);
     setCursor(Qt::OpenHandCursor);
     setAccessibleName(QStringLiteral("Card"));
     setAccessibleDescription(m_text);
@@ -30,8 +28,14 @@ DeskSticker::DeskSticker(const DeskItem &item, std::function<void(const QString 
     placeDrawingAt({item.x, item.y});
 }
 
-void DeskSticker::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
+void DeskSticker::setGround(const QString &color) {
+    // A colour the file spells wrongly falls back to the first swatch rather than to black.
+    m_ground = QColor::fromString(color);
+    if (!m_ground.isValid()) m_ground = QColor::fromString(defaultStickerColor);
+    repaintDrawing();
+}
+
+void DeskSticker::paintDrawing(QPainter &painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(drawingTransform());
     const QRectF card = drawingRect();
@@ -53,13 +57,13 @@ void DeskSticker::activate() {
         setAccessibleDescription(text);
         if (m_editor) m_editor->deleteLater();
         m_editor = nullptr;
-        update();
-        if (changed && m_storeText) m_storeText(text);
+        repaintDrawing();
+        if (changed && m_handlers.storeText) m_handlers.storeText(text);
     });
     m_editor = editor;
     editor->show();
     editor->setFocus();
-    update();
+    repaintDrawing();
 }
 
 bool DeskSticker::eventFilter(QObject *watched, QEvent *event) {
@@ -72,6 +76,10 @@ bool DeskSticker::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
-bool DeskSticker::openMenuAt(const QPoint &) { return false; }
+bool DeskSticker::openMenuAt(const QPoint &globalPosition) {
+    if (!m_handlers.openMenu) return false;
+    m_handlers.openMenu(globalPosition);
+    return true;
+}
 
 } // namespace qf

@@ -107,18 +107,10 @@ QSizeF SheetView::drawingSize(int layers) {
     return {sheetSize.width() + layerStep.x() * extra, sheetSize.height() + layerStep.y() * extra};
 }
 
-SheetView::~SheetView() { forgetDrawing(); }
-
 void SheetView::setGlueTarget(bool target) {
     if (m_glueTarget == target) return;
     m_glueTarget = target;
-    forgetDrawing();
-    update();
-}
-
-void SheetView::forgetDrawing() {
-    QPixmapCache::remove(m_drawn);
-    m_drawn = {};
+    repaintDrawing();
 }
 
 QString SheetView::previewText(int layer) const {
@@ -134,8 +126,7 @@ bool SheetView::previewsFilled() const {
 void SheetView::fill(int layer, const QString &text) {
     m_previews[layer] = m_style.cut == PreviewCut::FirstLines ? firstLinesPreview(text) : firstCharactersPreview(text);
     if (layer == 0) describe();
-    forgetDrawing();
-    update();
+    repaintDrawing();
 }
 
 void SheetView::describe() {
@@ -143,29 +134,7 @@ void SheetView::describe() {
     setAccessibleDescription(previewText(0).section(u'\n', 0, 0));
 }
 
-void SheetView::paintEvent(QPaintEvent *) {
-    QPixmap drawn;
-    const double ratio = devicePixelRatioF();
-    if (!QPixmapCache::find(m_drawn, &drawn) || drawn.devicePixelRatio() != ratio || m_drawnTilt != tilt()) {
-        drawn = QPixmap(size() * ratio);
-        drawn.setDevicePixelRatio(ratio);
-        drawn.fill(Qt::transparent);
-        QPainter onto(&drawn);
-        paintDrawing(onto);
-        onto.end();
-        forgetDrawing();
-        m_drawn = QPixmapCache::insert(drawn);
-        m_drawnTilt = tilt();
-    }
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, drawn);
-    if (!showsFocusRing(*this)) return;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(drawingTransform());
-    paintFocusRing(painter, drawingRect().adjusted(-3, -3, 3, 3), paperRadius);
-}
-
-void SheetView::paintDrawing(QPainter &painter) const {
+void SheetView::paintDrawing(QPainter &painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(drawingTransform());
     const QRectF drawing = drawingRect();
@@ -186,6 +155,7 @@ void SheetView::paintDrawing(QPainter &painter) const {
         paintPreview(painter, sheet, previewText(layer), blank || !m_previews[layer], font);
         painter.restore();
     }
+    if (showsFocusRing(*this)) paintFocusRing(painter, drawing.adjusted(-3, -3, 3, 3), paperRadius);
 }
 
 void SheetView::activate() {

@@ -3,7 +3,6 @@
 #include "book/sheet_previews.h"
 #include "book/tilted_object.h"
 
-#include <QPixmapCache>
 #include <QStringList>
 
 #include <functional>
@@ -64,19 +63,14 @@ public:
     bool previewsFilled() const;
 
     bool openMenuAt(const QPoint &globalPosition) override;
-    ~SheetView() override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintDrawing(QPainter &painter) override;
     void activate() override;
 
 private:
     void fill(int layer, const QString &text);
     void describe();
-    // The sheets with their shadows and previews, turned; kept as an image until something on it changes,
-    // since turned text is slow to draw and views are painted again whenever others slide past them.
-    void paintDrawing(QPainter &painter) const;
-    void forgetDrawing();
 
     QStringList m_sheetIds;
     std::optional<QString> m_stackId;
@@ -84,8 +78,6 @@ private:
     SheetViewStyle m_style;
     QList<std::optional<QString>> m_previews; // one per layer: none until loaded
     bool m_glueTarget = false;
-    QPixmapCache::Key m_drawn;
-    double m_drawnTilt = 0;
 };
 
 } // namespace qf

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace qf {
 
@@ -17,7 +18,25 @@ TiltedObject::TiltedObject(QSizeF drawingSize, QWidget *parent) : QWidget(parent
 
 void TiltedObject::setTilt(double degrees) {
     m_tilt = degrees;
+    repaintDrawing();
+}
+
+void TiltedObject::repaintDrawing() {
+    m_image = QPixmap();
     update();
+}
+
+void TiltedObject::paintEvent(QPaintEvent *) {
+    const qreal ratio = devicePixelRatioF();
+    if (m_image.isNull() || m_image.size() != size() * ratio) {
+        m_image = QPixmap(size() * ratio);
+        m_image.setDevicePixelRatio(ratio);
+        m_image.fill(Qt::transparent);
+        QPainter painter(&m_image);
+        paintDrawing(painter);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_image);
 }
 
 void TiltedObject::placeDrawingAt(const QPointF &topLeft) {
@@ -76,12 +95,12 @@ void TiltedObject::keyPressEvent(QKeyEvent *event) {
 
 void TiltedObject::focusInEvent(QFocusEvent *event) {
     QWidget::focusInEvent(event);
-    update();
+    repaintDrawing();
 }
 
 void TiltedObject::focusOutEvent(QFocusEvent *event) {
     QWidget::focusOutEvent(event);
-    update();
+    repaintDrawing();
 }
 
 } // namespace qf

@@ -2,7 +2,10 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QPixmap>
 #include <QWidget>
+
+class QPainter;
 
 namespace qf {
 
@@ -10,6 +13,7 @@ namespace qf {
 // widget is larger than the drawing by `room` on every side, for the tilt, the shadow and the marks
 // around it; place it by its drawing. It takes the keyboard focus; double-click or Enter opens it,
 // right-click, the Menu key or Shift+F10 opens its menu. Presses beside the drawing pass to the parent.
+// The drawing is kept as an image, painted afresh only when it changes: moving the object only blits it.
 class TiltedObject : public QWidget {
     Q_OBJECT
 public:
@@ -37,7 +41,12 @@ protected:
     QTransform drawingTransform() const;
     // What double-click and Enter do.
     virtual void activate() = 0;
+    // Paints the drawing with the painter in the widget's coordinates.
+    virtual void paintDrawing(QPainter &painter) = 0;
+    // The drawing changed: painted afresh at the next paint.
+    void repaintDrawing();
 
+    void paintEvent(QPaintEvent *event) final;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -48,6 +57,7 @@ protected:
 private:
     QSizeF m_drawingSize;
     double m_tilt = 0;
+    QPixmap m_image;
 };
 
 } // namespace qf

@@ -9,6 +9,7 @@
 #include "app/typewriter_screen_view.h"
 #include "app/book_screen_view.h"
 #include "book/book_screen.h"
+#include "book/desk_object_menu.h"
 #include "book/desk_space.h"
 #include "book/outline_bar.h"
 #include "book/outline_tree.h"
@@ -220,6 +221,19 @@ TEST_F(QtWarningsTest, NoneOnTheDeskWithItsObjectsAndTheAddMenu) {
     keepLook(app.window, QStringLiteral("desk-add-menu"));
     desk->addMenu()->close();
     EXPECT_EQ(warnings, QStringList()) << "the desk, its objects and the add menu";
+
+    warnings.clear();
+    view.session().addDeskCard({28, 28});
+    desk = qobject_cast<DeskSpace *>(screen->drawing());
+    const Desk &laid = view.openBook()->desk;
+    view.session().addDeskLink({QStringLiteral("thread"), laid.items[0].id, laid.items[2].id, "e", "w"});
+    view.session().redraw();
+    desk = qobject_cast<DeskSpace *>(screen->drawing());
+    ASSERT_TRUE(desk->objects().first()->openMenuAt(desk->objects().first()->mapToGlobal(QPoint(60, 80))));
+    QTest::qWait(50);
+    keepLook(*desk->objectMenu(), QStringLiteral("desk-card-menu"));
+    desk->objectMenu()->close();
+    EXPECT_EQ(warnings, QStringList()) << "a thread and the card menu";
 }
 
 } // namespace

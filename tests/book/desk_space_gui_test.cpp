@@ -1,60 +1,16 @@
-#include "book_fixture.h"
+#include "desk_fixture.h"
 
-#include "book/desk_space.h"
 #include "book/desk_sticker.h"
 #include "book/model/desk_geometry.h"
 #include "book/model/desk_items.h"
 #include "book/sheet_view.h"
 
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
 namespace qf::test {
 namespace {
-
-DeskItem sticker(const QString &id, QPointF at, const QString &color, const QString &text) {
-    DeskItem item{id, QString(kindSticker), at.x(), at.y(), 2.0, color, text};
-    return item;
-}
-
-DeskItem paper(const QString &id, QPointF at, const QStringList &sheetIds) {
-    DeskItem item{id, QString(kindPaper), at.x(), at.y(), -1.5, QString(deskPaperColor)};
-    if (!sheetIds.isEmpty()) item.sheetId = sheetIds.first();
-    if (sheetIds.size() >= 2) item.sheetIds = sheetIds;
-    return item;
-}
-
-class DeskSpaceTest : public BookFixture {
-protected:
-    DeskSpace *desk() const { return qobject_cast<DeskSpace *>(screen.drawing()); }
-
-    // A book whose folder holds the sheets, with their stacks, and whose desk holds `items`.
-    void openDesk(const QList<DeskItem> &items, const QHash<QString, std::optional<QString>> &sheets = {}) {
-        openBook("Desk", [&](OpenBook &open) {
-            saveSheets(open, sheets);
-            open.desk.items = items;
-            awaitTask(store->saveDesk(open.book.folderName, open.desk));
-        }, {}, spaceDesk);
-        awaitTask(session.restack());
-        session.showSpace(spaceDesk);
-        settle();
-        ASSERT_TRUE(desk());
-    }
-
-    void choose(const QString &entry) {
-        for (QAction *action : desk()->addMenu()->actions())
-            if (action->text() == entry) action->trigger();
-        settle();
-    }
-
-    QList<QPointF> placesOfItems() {
-        QList<QPointF> places;
-        for (const DeskItem &item : session.openBook()->desk.items) places.append({item.x, item.y});
-        return places;
-    }
-};
 
 TEST_F(DeskSpaceTest, CardsFromTheMenuLieAtTheFreeSpotsOfAnEmptyDesk) {
     openDesk({});

@@ -19,6 +19,13 @@ bool isTaken(const QList<DeskItem> &items, const QPointF &corner, const QString 
     });
 }
 
+// One axis of scrolling into view: the view's start for a span of `length` showing [low, high].
+double scrolledStart(double start, double length, double low, double high) {
+    if (low - canvasMargin < start) return std::max(0.0, low - canvasMargin);
+    if (high + canvasMargin > start + length) return std::max(0.0, high + canvasMargin - length);
+    return start;
+}
+
 } // namespace
 
 QSizeF deskItemSize(const QString &kind) { return kind == kindPaper ? paperSize : stickerSize; }
@@ -80,6 +87,11 @@ QSizeF deskExtent(const QList<DeskItem> &items) {
         extent = extent.expandedTo(QSizeF(box.right() + canvasMargin, box.bottom() + canvasMargin));
     }
     return extent;
+}
+
+QPointF scrollToShow(const QRectF &visible, const QRectF &box) {
+    return {scrolledStart(visible.left(), visible.width(), box.left(), box.right()),
+            scrolledStart(visible.top(), visible.height(), box.top(), box.bottom())};
 }
 
 } // namespace qf

@@ -42,4 +42,8 @@ QPointF placeNextTo(const QList<DeskItem> &items, const DeskItem &anchor, const 
 // The canvas size the objects need, with a margin, never below the minimum.
 QSizeF deskExtent(const QList<DeskItem> &items);
 
+// The visible corner of a view of `visible` moved just far enough, along each axis, to show the box
+// with the margin around it; never below 0.
+QPointF scrollToShow(const QRectF &visible, const QRectF &box);
+
 } // namespace qf

@@ -28,6 +28,13 @@ qsizetype indexOfPaper(const QList<DeskItem> &items, const QString &id) {
 
 } // namespace
 
+QStringList tagsFromText(const QString &text) {
+    QStringList tags;
+    for (const QString &piece : text.split(u','))
+        if (const QString tag = piece.trimmed(); !tag.isEmpty()) tags.append(tag);
+    return tags;
+}
+
 QStringList paperSheetIds(const DeskItem &item) {
     if (item.sheetIds && item.sheetIds->size() > 1)
         return *item.sheetIds;

@@ -15,6 +15,9 @@ inline constexpr std::array<QLatin1String, 5> stickerColors = {
     QLatin1String("#b8e0c4"), QLatin1String("#e8dcc8"),
 };
 
+// Tags typed as one text: split at commas, each trimmed, empty ones dropped.
+QStringList tagsFromText(const QString &text);
+
 // The sheets of a paper, in stack order; none for a sticker.
 QStringList paperSheetIds(const DeskItem &item);
 

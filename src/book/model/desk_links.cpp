@@ -19,7 +19,14 @@ double squaredDistance(const QPointF &a, const QPointF &b) {
     return QPointF::dotProduct(d, d);
 }
 
-QPointF direction(Side side) {
+const DeskItem *findItem(const QList<DeskItem> &items, const QString &id) {
+    auto found = std::find_if(items.cbegin(), items.cend(), [&](const DeskItem &item) { return item.id == id; });
+    return found == items.cend() ? nullptr : &*found;
+}
+
+} // namespace
+
+QPointF sideDirection(Side side) {
     switch (side) {
     case Side::N: return {0, -1};
     case Side::E: return {1, 0};
@@ -28,13 +35,6 @@ QPointF direction(Side side) {
     }
     return {};
 }
-
-const DeskItem *findItem(const QList<DeskItem> &items, const QString &id) {
-    auto found = std::find_if(items.cbegin(), items.cend(), [&](const DeskItem &item) { return item.id == id; });
-    return found == items.cend() ? nullptr : &*found;
-}
-
-} // namespace
 
 QString sideKey(Side side) {
     switch (side) {
@@ -115,7 +115,7 @@ std::optional<LinkTarget> findLinkTarget(const QList<DeskItem> &items, const QPo
 
 ThreadCurve threadPath(const QPointF &start, Side startSide, const QPointF &end, Side endSide) {
     const double bend = std::max(minimumThreadBend, threadBendShare * std::sqrt(squaredDistance(start, end)));
-    return {start, start + bend * direction(startSide), end + bend * direction(endSide), end};
+    return {start, start + bend * sideDirection(startSide), end + bend * sideDirection(endSide), end};
 }
 
 Desk addLink(const Desk &desk, const QString &fromId, const QString &toId, Side fromSide, Side toSide,

@@ -16,6 +16,8 @@ enum class Side { N, E, S, W };
 // "n", "e", "s" or "w".
 QString sideKey(Side side);
 std::optional<Side> sideFromKey(const QString &key);
+// The unit step leaving the object through that edge.
+QPointF sideDirection(Side side);
 
 QPointF portPoint(const DeskItem &item, Side side);
 // The side whose port is nearest; "e" wins a tie with any other, then n, s, w in that order.

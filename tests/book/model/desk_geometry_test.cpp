@@ -121,3 +121,20 @@ TEST(DeskExtent, CoversObjectsWithMargin) {
     EXPECT_EQ(deskExtent({itemAt("paper", {500, 10}), itemAt("sticker", {0, 300})}), QSizeF(671, 502));
     EXPECT_EQ(deskItemSize("note"), QSizeF(256, 154));
 }
+
+TEST(ScrollToShow, MovesJustFarEnoughWithTheMargin) {
+    const QRectF view(100, 200, 400, 300);
+    struct Case {
+        const char *what;
+        QRectF box;
+        QPointF origin;
+    };
+    for (const Case &c : {Case{"in view with its margin", {200, 260, 123, 174}, {100, 200}},
+                          Case{"right of it", {600, 260, 123, 174}, {600 + 123 + 48 - 400, 200}},
+                          Case{"below it", {150, 600, 256, 154}, {100, 600 + 154 + 48 - 300}},
+                          Case{"left and above", {120, 210, 123, 174}, {72, 162}},
+                          Case{"at the corner, never below 0", {10, 20, 123, 174}, {0, 0}}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(scrollToShow(view, c.box), c.origin);
+    }
+}

@@ -104,3 +104,8 @@ TEST(MigrateNotesToDesk, TrialSheetsBecomePapersOthersStickers) {
     EXPECT_EQ(desk.items[2].text, "probe without sheet");
     EXPECT_NE(desk.items[0].id, desk.items[1].id);
 }
+
+TEST(TagsFromText, SplitAtCommasTrimmedWithoutEmptyPieces) {
+    EXPECT_EQ(tagsFromText(QStringLiteral(" rain , night,,  harbour ,")), (QStringList{"rain", "night", "harbour"}));
+    EXPECT_EQ(tagsFromText(QStringLiteral(" , ")), QStringList());
+}
