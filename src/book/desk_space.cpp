@@ -374,6 +374,8 @@ void DeskSpace::openObjectMenu(const QString &itemId, const QPoint &globalPositi
     auto *sticker = qobject_cast<DeskSticker *>(m_objects.value(index));
     if (!sticker) return;
     if (m_objectMenu) m_objectMenu->close();
+    // The menu takes the pointer: the card would not hear it leave.
+    m_threads->showPorts(itemId, false);
     const ObjectMenuHandlers handlers{
         [this, itemId](const QStringList &tags) { changeItem(itemId, [&](DeskItem &item) { item.tags = tags; }); },
         [this, itemId](const std::optional<QString> &chapterId) {
