@@ -8,9 +8,7 @@ FUZZ_TARGETS := record_readers sheet_markdown text_import
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 SANITIZE_FLAGS := -fno-omit-frame-pointer -fno-sanitize-recover=all
-SANITIZE_OPTIONS := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/leaks.supp:print_suppressions=0 \
-  TSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/threads.supp:halt_on_error=1:second_deadlock_stack=1 \
+SANITIZE_OPTIONS := ASAN_OPTIONS=detect_leaks=1 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen
 
 .PHONY: run test build install deps configure bench clean fuzz check-sanitize

@@ -61,6 +61,8 @@ void readSheetRecord(const QByteArray &text, const Json &value) {
 }
 
 void readJsonRecord(RecordFile file, const QByteArray &text) {
+    const auto readCut = asFile<std::optional<CutRecord>>(cutRecordFromJson, "a cut record");
+    const auto writeCut = [](const std::optional<CutRecord> &cut) { return orNullJson(cut, cutRecordToJson); };
     Json value;
     try {
         value = parseRecordJson(text);
@@ -87,14 +89,11 @@ void readJsonRecord(RecordFile file, const QByteArray &text) {
             recordFromFile(QStringLiteral("fuzzed.json"), value, legacyNoteFromJson, "a note");
         if (!note) return;
         const Json cut = cutRecordToJson(CutRecord{QStringLiteral("cut"), QString(originDesk), 1, *note});
-        return requireStable<std::optional<CutRecord>>(cut, asFile<std::optional<CutRecord>>(cutRecordFromJson, "a cut record"),
-                                                       [](const auto &record) { return orNullJson(record, cutRecordToJson); });
+        return requireStable<std::optional<CutRecord>>(cut, readCut, writeCut);
     }
     case RecordFile::Sheet: return readSheetRecord(text, value);
     case RecordFile::Cut:
-        return requireStable<std::optional<CutRecord>>(
-            value, asFile<std::optional<CutRecord>>(cutRecordFromJson, "a cut record"),
-            [](const auto &cut) { return orNullJson(cut, cutRecordToJson); });
+        return requireStable<std::optional<CutRecord>>(value, readCut, writeCut);
     case RecordFile::Library:
         return requireStable<LibraryIndex>(value, libraryFromJson, libraryToJson);
     case RecordFile::MirrorSync:
