@@ -10,6 +10,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   desktop-file-utils appstream
   poppler-utils # tests read exported PDFs back
+  clang libclang-rt-14-dev # `make fuzz`: the readers under libFuzzer
 )
 
 missing=()

@@ -31,6 +31,11 @@ double number(const Json &object, const char *key, double fallback) {
     return optionalNumber(object, key).value_or(fallback);
 }
 
+int whole(const Json &object, const char *key, int fallback) {
+    const Json *value = field(object, key);
+    return value ? intOf(*value).value_or(fallback) : fallback;
+}
+
 std::optional<double> optionalNumber(const Json &object, const char *key) {
     const Json *value = field(object, key);
     if (!value || !value->is_number()) return std::nullopt;

@@ -20,6 +20,7 @@ const Json *field(const Json &object, const char *key); // null when missing
 QString text(const Json &object, const char *key, const QString &fallback = {});
 std::optional<QString> optionalText(const Json &object, const char *key); // none when missing, null or not text
 double number(const Json &object, const char *key, double fallback = 0);
+int whole(const Json &object, const char *key, int fallback = 0); // a number beyond int's range: the fallback
 std::optional<double> optionalNumber(const Json &object, const char *key);
 qint64 time(const Json &object, const char *key, qint64 fallback = 0);
 std::optional<qint64> optionalTime(const Json &object, const char *key);

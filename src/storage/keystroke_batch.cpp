@@ -6,9 +6,11 @@ namespace {
 
 constexpr QByteArrayView sequenceKey = "{\"seq\":";
 
+// A number beyond its field's range is no line of ours: std::bad_optional_access skips the line.
+int intField(const Json &line, const char *key) { return intOf(line.at(key)).value(); }
+
 JournalStrike strikeFromLine(const Json &value) {
-    return {value.at("row").get<double>(), value.at("col").get<int>(), value.at("n").get<qsizetype>(),
-            strikeFromJson(value.at("strike"))};
+    return {value.at("row").get<double>(), intField(value, "col"), intField(value, "n"), strikeFromJson(value.at("strike"))};
 }
 
 } // namespace
@@ -35,8 +37,9 @@ QList<KeystrokeBatch> readJournal(const QByteArray &text) {
         if (line.trimmed().isEmpty()) continue;
         try {
             const Json value = parseJson(line);
+            if (!value.at("seq").is_number_unsigned()) continue;
             KeystrokeBatch batch{value.at("seq").get<quint64>(), {}, value.at("row").get<double>(),
-                                 value.at("col").get<int>()};
+                                 intField(value, "col")};
             for (const Json &strike : value.at("strikes")) batch.strikes.append(strikeFromLine(strike));
             batches.append(std::move(batch));
         } catch (const std::exception &) {

@@ -56,7 +56,7 @@ MirrorSyncIndex MirrorSyncIndex::fromJson(const Json &value) {
         if (const auto id = item.find("sheetId"); id != item.end() && id->is_string()) entry.sheetId = textOf(*id);
         if (const auto base = item.find("baseText"); base != item.end() && base->is_string())
             entry.baseText = textOf(*base);
-        index.set(QString::fromStdString(path), entry);
+        index.set(textFromUtf8(path), entry);
     }
     return index;
 }

@@ -48,14 +48,14 @@ std::optional<Book> bookFromJson(const Json &value) {
         LastPlace &last = book.lastPlace;
         last.sceneId = optionalText(*place, "sceneId");
         last.sheetId = optionalText(*place, "sheetId");
-        last.row = int(number(*place, "row", last.row));
-        last.col = int(number(*place, "col", last.col));
+        last.row = whole(*place, "row", last.row);
+        last.col = whole(*place, "col", last.col);
         last.mode = text(*place, "mode", last.mode);
     }
     book.createdAt = time(in, "createdAt");
     book.updatedAt = time(in, "updatedAt");
     book.preview = text(in, "preview");
-    book.sheetCount = int(number(in, "sheetCount"));
+    book.sheetCount = whole(in, "sheetCount");
     book.manuscriptChars = optionalTime(in, "manuscriptChars");
     book.workingTitle = optionalText(in, "workingTitle");
     book.workingNamedAt = optionalTime(in, "workingNamedAt");
@@ -108,7 +108,7 @@ Placement placementFromJson(const Json &value) {
     const Json &in = objectOf(value, "placement");
     if (const Json *byScene = field(in, "byScene"); byScene && byScene->is_object())
         for (const auto &[sceneId, sheets] : byScene->items())
-            placement.byScene.append({QString::fromStdString(sceneId), textList(sheets)});
+            placement.byScene.append({textFromUtf8(sceneId), textList(sheets)});
     placement.unsorted = textList(in, "unsorted");
     return placement;
 }

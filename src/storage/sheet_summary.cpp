@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <limits>
 #include <string_view>
 
 namespace qf {
@@ -17,7 +18,7 @@ using simdjson::dom::element_type;
 bool readText(element value, QString &out) {
     std::string_view text;
     if (value.get(text)) return false;
-    out = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    out = textFromUtf8(text);
     return true;
 }
 
@@ -102,6 +103,7 @@ bool readGrid(element value, Sheet &grid, Sheet &blank) {
     qint64 cols = 0;
     qint64 rows = 0;
     if (!found[0] || !found[1] || !readWhole(*found[0], cols) || !readWhole(*found[1], rows)) return false;
+    if (cols < 1 || cols > maxSheetSide || rows < 1 || rows > maxSheetSide) return false;
     blank = Sheet(int(cols), int(rows));
     grid = blank;
 
@@ -121,6 +123,7 @@ bool readGrid(element value, Sheet &grid, Sheet &blank) {
             double row = 0;
             qint64 col = 0;
             if (!fields[0] || !fields[1] || !readNumber(*fields[0], row) || !readWhole(*fields[1], col)) return false;
+            if (col < std::numeric_limits<int>::min() || col > std::numeric_limits<int>::max()) return false;
             std::optional<Strike> last;
             if (fields[2] && !readLastStrike(*fields[2], last)) return false;
             const auto key = std::pair(row, int(col));

@@ -3,10 +3,15 @@
 #include "frame_harness.h"
 
 #include "app/book_flows.h"
+#include "app/book_screen_view.h"
+#include "book/book_session.h"
+#include "book/book_spaces.h"
+#include "book/model/desk_items.h"
 #include "app/status_line.h"
 #include "app/typewriter_screen_view.h"
 #include "shell/platform/file_faults.h"
 #include "storage/model/placement.h"
+#include "storage/text_import_pages.h"
 #include "typewriter/machine_panel_bottom.h"
 #include "typewriter/typewriter_screen.h"
 #include "typewriter/typing_loop.h"
@@ -15,6 +20,7 @@
 #include <QDirIterator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace qf::test {
@@ -31,6 +37,7 @@ protected:
         app.startOnRememberedWorkspace();
         const Book book = awaitTask(app.store()->createBook(QStringLiteral("Faults")));
         folder = book.folderName;
+        bookId = book.id;
         ASSERT_TRUE(awaitTask(app.frame->books().openBook(book.id, BookTarget::atTypewriter())));
     }
     void TearDown() override { file_faults::disarm(); }
@@ -97,6 +104,7 @@ protected:
 
     FrameHarness app{programParts()};
     QString folder;
+    QString bookId;
 };
 
 TEST_F(FaultWalk, ATimedSaveFailedAtAnyStepLosesNothingAndTheNextSaveWritesAll) {
@@ -189,6 +197,62 @@ TEST_F(FaultWalk, AnImportFailedAtAnyStepLeavesTheBookReadableAndItsRetryPlacesE
     }
     EXPECT_GT(walked, 4);
     std::printf("import: %d failure points walked\n", walked);
+}
+
+TEST_F(FaultWalk, AGlueFailedAtAnyStepKeepsEverySheetAndPaperAndItsRetryStacksThem) {
+    ASSERT_TRUE(awaitTask(app.frame->books().openBook(bookId, BookTarget::inSpace(spaceDesk))));
+    BookSession &session = static_cast<BookScreenView &>(app.frame->bookView()).session();
+    const auto onDesk = [&session](const QString &sheetId) {
+        for (const DeskItem &item : session.openBook()->desk.items)
+            if (paperSheetIds(item).contains(sheetId)) return true;
+        return false;
+    };
+    // A sheet with the text on a paper of its own on the desk.
+    const auto paperSheet = [&](const QString &text) {
+        awaitTask(session.addDeskSheet({0, 0}));
+        const QString sheetId = *session.openBook()->desk.items.last().sheetId;
+        SheetRecord record = *awaitTask(app.store()->loadSheet(folder, sheetId));
+        record.sheet = textToSheet(text).sheet;
+        awaitTask(app.store()->saveSheet(folder, record));
+        return sheetId;
+    };
+    const auto stackOf = [this](const QString &sheetId) {
+        return awaitTask(app.store()->loadSheet(folder, sheetId))->stackId;
+    };
+    int walked = 0;
+    for (const Step step : steps) {
+        for (int nth = 1;; ++nth) {
+            const QString targetText = QStringLiteral("target%1").arg(walked);
+            const QString draggedText = QStringLiteral("dragged%1").arg(walked);
+            const QString target = paperSheet(targetText);
+            const QString dragged = paperSheet(draggedText);
+            awaitTask(app.frame->books().persist());
+            const auto glue = [&]() { return session.glueSheets({dragged}, {target}); };
+            const bool struck = failsWith(step, nth, glue);
+            if (struck) {
+                ++walked;
+                expectNoFileHalfWritten();
+                EXPECT_TRUE(onDesk(target) && onDesk(dragged)) << "step " << int(step) << ", failure " << nth;
+                awaitTask(glue());
+            }
+            EXPECT_EQ(storedText(target), targetText) << "step " << int(step) << ", failure " << nth;
+            EXPECT_EQ(storedText(dragged), draggedText) << "step " << int(step) << ", failure " << nth;
+            EXPECT_TRUE(stackOf(target).has_value());
+            EXPECT_EQ(stackOf(target), stackOf(dragged)) << "step " << int(step) << ", failure " << nth;
+            awaitTask(app.frame->books().persist());
+            const std::optional<OpenBook> stored = awaitTask(app.store()->loadBook(bookId));
+            ASSERT_TRUE(stored);
+            EXPECT_TRUE(isPlaced(stored->order, target) && isPlaced(stored->order, dragged));
+            const auto heldTogether = std::any_of(stored->desk.items.begin(), stored->desk.items.end(),
+                                                  [&](const DeskItem &item) {
+                                                      return paperSheetIds(item) == QStringList{target, dragged};
+                                                  });
+            EXPECT_TRUE(heldTogether) << "step " << int(step) << ", failure " << nth;
+            if (!struck) break;
+        }
+    }
+    EXPECT_GT(walked, 8);
+    std::printf("glue: %d failure points walked\n", walked);
 }
 
 } // namespace

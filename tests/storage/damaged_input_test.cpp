@@ -134,6 +134,10 @@ TEST_F(DamagedSheetTest, ADamagedSheetIsLeftOutToldOnceAndRestoredFromItsLastRev
         {"cut in half", [](const QByteArray &whole) { return whole.left(whole.size() / 2); },
          "file is corrupt and is not valid JSON"},
         {"another shape", [](const QByteArray &) { return QByteArray(R"({"id": 5})"); }, "file is not a sheet record"},
+        // Its text would take every row into memory: refused, not read.
+        {"two billion rows",
+         [](const QByteArray &) { return QByteArray(R"({"id": "x", "sheet": {"cols": 82, "rows": 2000000000}})"); },
+         "file is not a sheet record"},
     };
     for (const auto &probe : cases) {
         SCOPED_TRACE(probe.name);

@@ -1,5 +1,6 @@
 #include "storage/record_json.h"
 
+#include "storage/json_read.h"
 #include "storage/persist_error.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +144,20 @@ TEST(RecordJsonTest, AValueThatIsNotTheRecordIsRefused) {
     EXPECT_THROW(outlineFromJson(Json::object()), std::invalid_argument);
     EXPECT_THROW(deskFromJson("desk"), std::invalid_argument);
     EXPECT_THROW(sheetRecordFromJson(Json{{"id", "s"}}), std::invalid_argument); // no grid
+    for (const Json &grid : {Json{{"cols", 1e10}, {"rows", 70}}, Json{{"cols", 82}, {"rows", 0}},
+                             Json{{"cols", 82}, {"rows", 70}, {"cells", {{{"row", 6}, {"col", 1e300}}}}}})
+        EXPECT_THROW(sheetRecordFromJson(Json{{"id", "s"}, {"sheet", grid}}), std::invalid_argument) << grid.dump();
     EXPECT_THROW(cutRecordFromJson(Json{{"kind", "poem"}, {"payload", Json::object()}}), std::invalid_argument);
+}
+
+TEST(RecordJsonTest, ATextThatBeginsWithAByteOrderMarkKeepsIt) {
+    SheetRecord record = newSheetRecord(pageCols, nominalRows, 1, [] { return QStringLiteral("s"); });
+    record.sheet.imprint(6, 10, Strike{QString(QChar(0xFEFF)), 0.72, 0, 0, 0, 0.9, Ribbon::Black});
+    record.sceneId = QString(QChar(0xFEFF)) + QStringLiteral("scene");
+    const std::optional<SheetRecord> read = sheetRecordFromJson(parseRecordJson(writeJson(sheetRecordToJson(record))));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->sheet, record.sheet);
+    EXPECT_EQ(read->sceneId, record.sceneId);
 }
 
 TEST(RecordJsonTest, LibraryDefaultsAndOlderFormats) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace qf {
@@ -144,6 +145,14 @@ QByteArray writeJson(const Json &value, JsonLayout layout) {
 
 Json parseJson(const QByteArray &text) {
     return Json::parse(text.constData(), text.constData() + text.size());
+}
+
+std::optional<int> intOf(const Json &value) {
+    if (!value.is_number()) return std::nullopt;
+    const double number = value.get<double>();
+    if (!(number > double(std::numeric_limits<int>::min()) - 1 && number < double(std::numeric_limits<int>::max()) + 1))
+        return std::nullopt;
+    return int(number);
 }
 
 } // namespace qf

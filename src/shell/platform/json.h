@@ -4,6 +4,9 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <string_view>
+
 namespace qf {
 
 // Records are built as ordered JSON so keys keep the order in which a record declares them.
@@ -23,9 +26,21 @@ Json parseJson(const QByteArray &text);
 
 inline Json jsonText(const QString &text) { return Json(text.toStdString()); }
 
+// A stored UTF-8 text as it is. Qt's decoding drops a byte-order mark at the start, which inside a
+// record is a character like any other (an imported text may hold one on a strike of its own).
+inline QString textFromUtf8(std::string_view text) {
+    QString decoded = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (text.starts_with("\xEF\xBB\xBF")) decoded.prepend(QChar(0xFEFF));
+    return decoded;
+}
+
+// A JSON number as an int, cut toward zero; none for anything else or a number beyond int's range,
+// which a damaged file may hold and a cast would turn into anything.
+std::optional<int> intOf(const Json &value);
+
 // The text of a JSON string value; any other value gives `fallback`.
 inline QString textOf(const Json &value, const QString &fallback = {}) {
-    return value.is_string() ? QString::fromStdString(value.get_ref<const std::string &>()) : fallback;
+    return value.is_string() ? textFromUtf8(value.get_ref<const std::string &>()) : fallback;
 }
 
 } // namespace qf

@@ -80,20 +80,24 @@ Json Sheet::toJSON() const {
 }
 
 Sheet Sheet::fromJSON(const Json &value) {
-    if (!value.is_object() || !value.contains("cols") || !value["cols"].is_number() || !value.contains("rows") ||
-        !value["rows"].is_number())
-        throw std::invalid_argument("a sheet needs whole-number \"cols\" and \"rows\"");
-    Sheet sheet(value["cols"].get<int>(), value["rows"].get<int>());
+    const auto side = [&value](const char *key) -> std::optional<int> {
+        const std::optional<int> length = value.contains(key) ? intOf(value[key]) : std::nullopt;
+        return length && *length >= 1 && *length <= maxSheetSide ? length : std::nullopt;
+    };
+    const std::optional<int> cols = value.is_object() ? side("cols") : std::nullopt;
+    const std::optional<int> rows = value.is_object() ? side("rows") : std::nullopt;
+    if (!cols || !rows) throw std::invalid_argument("a sheet needs whole-number \"cols\" and \"rows\" of a page");
+    Sheet sheet(*cols, *rows);
     const Json &cells = value.contains("cells") ? value["cells"] : Json::array();
     if (!cells.is_array()) throw std::invalid_argument("a sheet's \"cells\" is not a list");
     for (const auto &entry : cells) {
-        if (!entry.is_object() || !entry.contains("row") || !entry.contains("col") || !entry["row"].is_number() ||
-            !entry["col"].is_number())
+        const std::optional<int> col = entry.is_object() && entry.contains("col") ? intOf(entry["col"]) : std::nullopt;
+        if (!col || !entry.contains("row") || !entry["row"].is_number())
             throw std::invalid_argument("a sheet cell needs a \"row\" and a \"col\"");
         QList<Strike> strikes;
         if (entry.contains("strikes") && entry["strikes"].is_array())
             for (const auto &strike : entry["strikes"]) strikes.append(strikeFromJson(strike));
-        sheet.cellAt(entry["row"].get<double>(), entry["col"].get<int>()) = std::move(strikes);
+        sheet.cellAt(entry["row"].get<double>(), *col) = std::move(strikes);
     }
     return sheet;
 }

@@ -15,6 +15,9 @@ enum class Ribbon { Black, Red, Correction };
 QString ribbonKey(Ribbon ribbon);
 Ribbon ribbonFromKey(const QString &key); // unknown keys read as black
 
+// A stored grid wider or longer than this is damage, not a page: its text alone would fill the memory.
+inline constexpr int maxSheetSide = 1000;
+
 struct Strike {
     QString ch; // the stored "char": one 16-bit code unit
     double weight = 0;
@@ -53,7 +56,8 @@ public:
 
     Json toJSON() const;
     // Takes the stored cells as they stand: no bounds test; a later entry for a cell replaces an earlier one.
-    // Throws std::invalid_argument when the value is not a sheet.
+    // Throws std::invalid_argument when the value is not a sheet: its size is not whole numbers from 1
+    // to maxSheetSide, or a cell lacks its row or a column within int's range.
     static Sheet fromJSON(const Json &value);
 
     bool operator==(const Sheet &other) const {
