@@ -1,8 +1,10 @@
 // How fast a full sheet record is read back: the parser choice for the largest files of a workspace.
+#include "bench_reference.h"
 #include "storage/json_read.h"
 #include "storage/record_json.h"
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <random>
 
@@ -36,9 +38,26 @@ void parseWithSimdjson(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * sheetText().size());
 }
 
+// The reference: simdjson's bare parse of the same bytes, its parser kept between parses.
+qf::bench::Times bareParse(int runs) {
+    simdjson::dom::parser parser;
+    return qf::bench::timesOf(runs, [&] {
+        simdjson::dom::element root;
+        if (parser.parse(sheetText().constData(), size_t(sheetText().size())).get(root)) throw std::runtime_error("parse");
+        benchmark::DoNotOptimize(root);
+    });
+}
+
 void readSheetRecord(benchmark::State &state) {
-    for (auto _ : state) benchmark::DoNotOptimize(qf::sheetRecordFromJson(qf::parseRecordJson(sheetText())));
+    qf::bench::Times times;
+    qf::bench::Stopwatch clock;
+    for (auto _ : state) {
+        clock.start();
+        benchmark::DoNotOptimize(qf::sheetRecordFromJson(qf::parseRecordJson(sheetText())));
+        clock.stop(times);
+    }
     state.SetBytesProcessed(state.iterations() * sheetText().size());
+    qf::bench::reportAgainst(state, times, bareParse(int(times.cpu.size())));
 }
 
 } // namespace
