@@ -2,6 +2,7 @@
 #include "bench_reference.h"
 #include "storage/json_read.h"
 #include "storage/record_json.h"
+#include "storage/sheet_record_read.h"
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -33,6 +34,7 @@ void parseWithNlohmann(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * sheetText().size());
 }
 
+// Through a JSON tree, as records other than sheets are read.
 void parseWithSimdjson(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(qf::parseRecordJson(sheetText()));
     state.SetBytesProcessed(state.iterations() * sheetText().size());
@@ -48,12 +50,13 @@ qf::bench::Times bareParse(int runs) {
     });
 }
 
+// The way a sheet file is read: straight into the record.
 void readSheetRecord(benchmark::State &state) {
     qf::bench::Times times;
     qf::bench::Stopwatch clock;
     for (auto _ : state) {
         clock.start();
-        benchmark::DoNotOptimize(qf::sheetRecordFromJson(qf::parseRecordJson(sheetText())));
+        benchmark::DoNotOptimize(qf::sheetRecordFromText(QStringLiteral("sheet.json"), sheetText()));
         clock.stop(times);
     }
     state.SetBytesProcessed(state.iterations() * sheetText().size());

@@ -3,6 +3,7 @@
 #include "storage/json_fields.h"
 #include "storage/json_read.h"
 #include "storage/record_json.h"
+#include "storage/sheet_record_read.h"
 #include "storage/workspace_paths.h"
 
 #include <qcoro/qcorofuture.h>
@@ -15,9 +16,8 @@ QCoro::Task<std::optional<SheetRecord>> WorkspaceStore::loadSheet(QString folder
     try {
         if (!isFileId(sheetId)) throw unusableSheetId(folder, sheetId);
         const QString path = recordFile(folder, sheetsFolder, sheetId);
-        const Json missing;
-        const Json stored = co_await readJson(fs_, path, missing);
-        co_return recordFromFile(path, stored, sheetRecordFromJson, "a sheet record");
+        std::optional<SheetRecord> record = co_await readSheetRecordFile(fs_, path);
+        co_return record;
     } catch (const DamagedFile &found) {
         damage = found;
     }
