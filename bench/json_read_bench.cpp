@@ -1,8 +1,11 @@
 // How fast a full sheet record is read back: the parser choice for the largest files of a workspace.
+#include "bench_reference.h"
 #include "storage/json_read.h"
 #include "storage/record_json.h"
+#include "storage/sheet_record_read.h"
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <random>
 
@@ -31,14 +34,33 @@ void parseWithNlohmann(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * sheetText().size());
 }
 
+// Through a JSON tree, as records other than sheets are read.
 void parseWithSimdjson(benchmark::State &state) {
     for (auto _ : state) benchmark::DoNotOptimize(qf::parseRecordJson(sheetText()));
     state.SetBytesProcessed(state.iterations() * sheetText().size());
 }
 
+// The reference: simdjson's bare parse of the same bytes, its parser kept between parses.
+qf::bench::Times bareParse(int runs) {
+    simdjson::dom::parser parser;
+    return qf::bench::timesOf(runs, [&] {
+        simdjson::dom::element root;
+        if (parser.parse(sheetText().constData(), size_t(sheetText().size())).get(root)) throw std::runtime_error("parse");
+        benchmark::DoNotOptimize(root);
+    });
+}
+
+// The way a sheet file is read: straight into the record.
 void readSheetRecord(benchmark::State &state) {
-    for (auto _ : state) benchmark::DoNotOptimize(qf::sheetRecordFromJson(qf::parseRecordJson(sheetText())));
+    qf::bench::Times times;
+    qf::bench::Stopwatch clock;
+    for (auto _ : state) {
+        clock.start();
+        benchmark::DoNotOptimize(qf::sheetRecordFromText(QStringLiteral("sheet.json"), sheetText()));
+        clock.stop(times);
+    }
     state.SetBytesProcessed(state.iterations() * sheetText().size());
+    qf::bench::reportAgainst(state, times, bareParse(int(times.cpu.size())));
 }
 
 } // namespace

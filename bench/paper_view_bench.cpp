@@ -1,6 +1,8 @@
 // Cost of one key on the typewriter: the machine, the typing loop and the paper view's synchronous
 // repaint at 1280 x 800, over a whole 43-line sheet. Reports the median and 90th percentile per key, in
-// wall time and in the thread's processor time (steadier on a busy machine).
+// wall time and in the thread's processor time (steadier on a busy machine). The reference: one
+// synchronous repaint of a window of the same size that only blits a cached image.
+#include "bench_reference.h"
 #include "shell/builtin_fonts.h"
 #include "typewriter/model/machine.h"
 #include "typewriter/paper_view.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
@@ -33,15 +36,36 @@ double percentile(std::vector<double> values, double p) {
     return values[size_t(p * double(values.size() - 1))];
 }
 
-void keyToPaint(benchmark::State &state) {
-    qint64 now = 1000;
-    PaperView view;
-    view.setClock([&now] { return now; });
+class BlitView : public QWidget {
+public:
+    BlitView() : image_(1280, 800, QImage::Format_ARGB32_Premultiplied) { image_.fill(QColor(0xf4, 0xee, 0xe0)); }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).drawImage(0, 0, image_); }
+
+private:
+    QImage image_;
+};
+
+bool shown(QWidget &view) {
     view.resize(1280, 800);
     view.show();
     for (int i = 0; i < 100 && !(view.windowHandle() && view.windowHandle()->isExposed()); ++i)
         QApplication::processEvents();
-    if (!view.windowHandle() || !view.windowHandle()->isExposed()) {
+    return view.windowHandle() && view.windowHandle()->isExposed();
+}
+
+bench::Times blits(int runs) {
+    BlitView view;
+    if (!shown(view)) return {};
+    return bench::timesOf(runs, [&] { view.repaint(); });
+}
+
+void keyToPaint(benchmark::State &state) {
+    qint64 now = 1000;
+    PaperView view;
+    view.setClock([&now] { return now; });
+    if (!shown(view)) {
         state.SkipWithError("the view was never shown");
         return;
     }
@@ -79,6 +103,7 @@ void keyToPaint(benchmark::State &state) {
     state.counters["p90_ms"] = percentile(wallMs, 0.9);
     state.counters["median_cpu_ms"] = percentile(cpuMs, 0.5);
     state.counters["p90_cpu_ms"] = percentile(cpuMs, 0.9);
+    bench::reportAgainst(state, {wallMs, cpuMs}, blits(int(wallMs.size())));
 }
 
 BENCHMARK(keyToPaint)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 // Start-up to the library: the frame built in the program's window on a workspace remembered from an
 // earlier run (twelve books with outlines and typed sheets, two of them shelved), timed until the
 // library has been painted. Beside it, what finding out whether the program already runs adds to a
-// start (its network library is loaded anyway, by the sound's multimedia library).
+// start (its network library is loaded anyway, by the sound's multimedia library). The reference: a
+// bare main window with one label, shown and painted the same way.
+#include "bench_reference.h"
 #include "store_bench_books.h"
 
 #include "app/app_frame.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -55,6 +58,15 @@ void prepareWorkspace(const QString &root) {
     }
 }
 
+bench::Times bareWindows(int runs) {
+    return bench::timesOf(runs, [] {
+        QMainWindow window;
+        window.setCentralWidget(new QLabel(QStringLiteral("Library")));
+        window.show();
+        window.repaint();
+    });
+}
+
 void startToLibrary(benchmark::State &state) {
     const auto workspace = bench::workspaceFolder(false);
     prepareWorkspace(workspace->path());
@@ -65,15 +77,19 @@ void startToLibrary(benchmark::State &state) {
                       QStringLiteral(R"({"rootPath":"%1"})").arg(workspace->path()).toUtf8());
     NoChooser chooser;
 
+    bench::Times times;
+    bench::Stopwatch stopwatch;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        stopwatch.start();
         auto window = std::make_unique<MainWindow>();
         auto *frame = new AppFrame({chooser, appDataFolder()});
         window->setCentralWidget(frame);
         window->show();
         bench::await(frame->start());
         window->repaint();
+        stopwatch.stop(times);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         if (frame->screen() != AppFrame::Screen::Library) {
             state.SkipWithError("the library was not shown");
@@ -84,6 +100,7 @@ void startToLibrary(benchmark::State &state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    bench::reportAgainst(state, times, bareWindows(int(times.cpu.size())));
 }
 
 // A folder inside the runtime folder, where the program claims its place: usually a memory file system,

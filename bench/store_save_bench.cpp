@@ -2,7 +2,9 @@
 // frame's save writes, the statistics and the Markdown mirror included. on_disk:0 keeps the workspace
 // in memory (the store's own work); on_disk:1 on the disk, where every flush waits for the device.
 // The counters split the average save into its steps, in milliseconds; the CPU time is the whole
-// process's, the storage worker's included.
+// process's, the storage worker's included. The reference is the least a save can do: the live
+// sheet's record laid out and written once, in the same folder.
+#include "bench_reference.h"
 #include "store_bench_books.h"
 
 #include <benchmark/benchmark.h>
@@ -61,6 +63,12 @@ void typeOneLetter(SheetRecord &sheet, int typed) {
     sheet.sheet.imprint(69, 10 + typed % 72, {QStringLiteral("ж"), 0.72, 0, 0, 0, 0.9, Ribbon::Black});
 }
 
+bench::Times writeOneSheet(const QString &root, const SheetRecord &sheet, int runs) {
+    return bench::timesOf(runs, [&] {
+        bench::writePlain(root, QStringLiteral("reference.json"), writeJson(sheetRecordToJson(sheet)));
+    });
+}
+
 void timedSave(benchmark::State &state) {
     OpenWorkspace workspace;
     workspace.folder = bench::workspaceFolder(state.range(0) == 1);
@@ -77,11 +85,16 @@ void timedSave(benchmark::State &state) {
     store.markDirty();
     bench::await(store.flush());
     workspace.steps = {};
+    bench::Times times;
+    bench::Stopwatch clock;
     for (auto _ : state) {
+        clock.start();
         typeOneLetter(workspace.live, typed++);
         store.markDirty();
         bench::await(store.flush());
+        clock.stop(times);
     }
+    bench::reportAgainst(state, times, writeOneSheet(workspace.folder->path(), workspace.live, int(times.cpu.size())));
     if (!workspace.live.variantOf) state.SkipWithError("the sheet was not saved");
     const auto average = [](double ms) { return benchmark::Counter(ms, benchmark::Counter::kAvgIterations); };
     state.counters["sheet_ms"] = average(workspace.steps.sheet);

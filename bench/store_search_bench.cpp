@@ -1,10 +1,13 @@
 // A search across ten books of 300 full sheets each, for a word three sheets of every book carry, so
 // every book is read. Cold: a store just opened, which reads and parses every sheet file; warm: a
 // store that has searched before, which parses only files whose stamp changed. The CPU time is the
-// whole process's, the storage worker's included.
+// whole process's, the storage worker's included. References: for the cold search, every sheet file
+// of every book read and parsed with simdjson; for the warm one, one listing of every book's sheets.
+#include "bench_reference.h"
 #include "store_bench_books.h"
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <unistd.h>
 
@@ -50,19 +53,55 @@ void checkHits(benchmark::State &state, const QList<SearchHit> &hits) {
     if (hits.size() != expectedHits) state.SkipWithError("unexpected number of hits");
 }
 
+QStringList sheetFolders(const QString &root) {
+    QStringList folders;
+    for (const QString &book : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (QDir(root + u'/' + twRel(book, sheetsFolder)).exists()) folders.append(root + u'/' + twRel(book, sheetsFolder));
+    if (folders.size() != bookCount) throw std::runtime_error("the books' sheets folders were not found");
+    return folders;
+}
+
+void readAndParseEverySheet(const QString &root) {
+    simdjson::dom::parser parser;
+    for (const QString &folder : sheetFolders(root))
+        for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+            QFile file(folder + u'/' + name);
+            if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read");
+            const QByteArray bytes = file.readAll();
+            simdjson::dom::element root;
+            if (parser.parse(bytes.constData(), size_t(bytes.size())).get(root)) throw std::runtime_error("parse");
+        }
+}
+
+void listEveryBook(const QString &root) {
+    for (const QString &folder : sheetFolders(root)) benchmark::DoNotOptimize(QDir(folder).entryList(QDir::Files));
+}
+
 void coldSearch(benchmark::State &state) {
     Library &books = library();
+    bench::Times times;
+    bench::Stopwatch clock;
     for (auto _ : state) {
+        clock.start();
         const auto store = bench::openStore(books.folder->path(), books.worker);
         checkHits(state, bench::await(store->search("Маяк")));
+        clock.stop(times);
     }
+    bench::reportAgainst(state, times, bench::timesOf(3, [&] { readAndParseEverySheet(books.folder->path()); }));
 }
 
 void warmSearch(benchmark::State &state) {
     Library &books = library();
     const auto store = bench::openStore(books.folder->path(), books.worker);
     checkHits(state, bench::await(store->search("маяк")));
-    for (auto _ : state) checkHits(state, bench::await(store->search("маяк")));
+    bench::Times times;
+    bench::Stopwatch clock;
+    for (auto _ : state) {
+        clock.start();
+        checkHits(state, bench::await(store->search("маяк")));
+        clock.stop(times);
+    }
+    bench::reportAgainst(state, times, bench::timesOf(int(times.cpu.size()), [&] { listEveryBook(books.folder->path()); }));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "storage/checksum.h"
 #include "storage/json_fields.h"
 #include "storage/json_read.h"
-#include "storage/record_json.h"
+#include "storage/sheet_record_write.h"
 #include "storage/workspace_paths.h"
 
 namespace qf {
@@ -126,11 +126,15 @@ QCoro::Task<QString> writeRevision(FileAccess &fs, QString folder, SheetRecord s
     const QString id = newId();
     const qint64 now = nowMs();
     const QString path = twRel(folder, revisionsFolder, stored.id, id + QStringLiteral(".json"));
-    const QString text = recordText({{"id", jsonText(id)},
-                                     {"sheetId", jsonText(stored.id)},
-                                     {"variantOf", jsonText(stored.variantOf.value_or(stored.id))},
-                                     {"savedAt", now},
-                                     {"sheet", sheetRecordToJson(stored)}});
+    JsonStream revision;
+    revision.beginObject();
+    revision.key("id").text(id);
+    revision.key("sheetId").text(stored.id);
+    revision.key("variantOf").text(stored.variantOf.value_or(stored.id));
+    revision.key("savedAt").whole(now);
+    writeSheetRecord(revision.key("sheet"), stored);
+    revision.endObject();
+    const QString text = QString::fromUtf8(revision.take());
     co_await fs.write(path, text);
     HistoryEntry entry{now, HistoryKind::Revision, path, std::nullopt};
     co_await appendHistory(fs, folder, std::move(entry));

@@ -8,6 +8,7 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace qf {
@@ -16,6 +17,10 @@ namespace qf {
 // place and its last value. Throws std::invalid_argument with the parser's message on text that is not
 // JSON. Fast enough for sheet records of a few megabytes.
 Json parseRecordJson(const QByteArray &text);
+
+// The bytes of a record file; none when the file is missing. A failed read raises PersistError
+// "could not read the file" with the path and the cause.
+QCoro::Task<std::optional<QByteArray>> readRecordBytes(FileAccess &fs, QString path);
 
 // The file's JSON; a missing file gives `fallback`.
 QCoro::Task<Json> readJson(FileAccess &fs, QString path, Json fallback);

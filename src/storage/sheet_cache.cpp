@@ -1,7 +1,7 @@
 #include "storage/sheet_cache.h"
 
 #include "storage/json_read.h"
-#include "storage/record_json.h"
+#include "storage/sheet_record_read.h"
 #include "storage/workspace_paths.h"
 
 #include <qcoro/qcorofuture.h>
@@ -32,13 +32,7 @@ std::optional<SheetSummary> readSheetFile(const QString &root, const QString &pa
     if (!bytes) throw PersistError(path, unreadableFileText, bytes.error());
     const QByteArray &json = bytes.value();
     if (std::optional<SheetSummary> quick = quickSummary(json)) return quick;
-    Json value;
-    try {
-        value = parseRecordJson(json);
-    } catch (const std::invalid_argument &error) {
-        throw corruptFile(path, QString::fromUtf8(error.what()));
-    }
-    const std::optional<SheetRecord> record = recordFromFile(path, value, sheetRecordFromJson, "a sheet record");
+    const std::optional<SheetRecord> record = sheetRecordFromText(path, json);
     return record ? std::optional(summarize(*record)) : std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 #include "storage/json_fields.h"
 #include "storage/json_read.h"
 #include "storage/record_json.h"
+#include "storage/sheet_record_read.h"
+#include "storage/sheet_record_write.h"
 #include "storage/workspace_paths.h"
 
 #include <qcoro/qcorofuture.h>
@@ -15,9 +17,8 @@ QCoro::Task<std::optional<SheetRecord>> WorkspaceStore::loadSheet(QString folder
     try {
         if (!isFileId(sheetId)) throw unusableSheetId(folder, sheetId);
         const QString path = recordFile(folder, sheetsFolder, sheetId);
-        const Json missing;
-        const Json stored = co_await readJson(fs_, path, missing);
-        co_return recordFromFile(path, stored, sheetRecordFromJson, "a sheet record");
+        std::optional<SheetRecord> record = co_await readSheetRecordFile(fs_, path);
+        co_return record;
     } catch (const DamagedFile &found) {
         damage = found;
     }
@@ -49,7 +50,7 @@ QCoro::Task<SheetRecord> WorkspaceStore::saveSheet(QString folder, SheetRecord r
     co_await fs_.mkdir(sheets);
     const quint64 write = ++sheetWrites_[path];
     // A full page is megabytes of JSON: laid out on the storage worker, away from the typing.
-    const QFuture<QString> layingOut = worker_.run([record] { return recordText(sheetRecordToJson(record)); });
+    const QFuture<QString> layingOut = worker_.run([record] { return QString::fromUtf8(sheetRecordText(record)); });
     const QString json = co_await layingOut;
     co_await writeRecordText(path, json, HistoryKind::Sheet);
     SheetSummary written = summarize(record, text);

@@ -37,6 +37,7 @@ inline QString textFromUtf8(std::string_view text) {
 // A JSON number as an int, cut toward zero; none for anything else or a number beyond int's range,
 // which a damaged file may hold and a cast would turn into anything.
 std::optional<int> intOf(const Json &value);
+std::optional<int> intOf(double number);
 
 // The text of a JSON string value; any other value gives `fallback`.
 inline QString textOf(const Json &value, const QString &fallback = {}) {

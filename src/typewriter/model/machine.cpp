@@ -274,12 +274,18 @@ Json MachineSnapshot::toJSON() const {
 
 std::optional<MachineSnapshot> MachineSnapshot::fromJSON(const Json &value) {
     if (!value.is_object() || !value.contains("sheet")) return std::nullopt;
-    MachineSnapshot s;
+    Sheet sheet;
     try {
-        s.sheet = Sheet::fromJSON(value["sheet"]);
+        sheet = Sheet::fromJSON(value["sheet"]);
     } catch (const std::exception &) {
         return std::nullopt;
     }
+    return fromJSON(value, std::move(sheet));
+}
+
+MachineSnapshot MachineSnapshot::fromJSON(const Json &value, Sheet sheet) {
+    MachineSnapshot s;
+    s.sheet = std::move(sheet);
     s.row = std::max(0.0, numberOr(value, "row", s.row));
     s.col = columnOf(numberOr(value, "col", s.col));
     s.leftMargin = numberOr(value, "leftMargin", s.leftMargin);

@@ -32,6 +32,8 @@ struct MachineSnapshot {
     // Fields that are missing or of the wrong kind keep their initial values; nullopt when the value is
     // not an object or holds no readable sheet.
     static std::optional<MachineSnapshot> fromJSON(const Json &value);
+    // The same with the sheet read already: `value` gives the other fields.
+    static MachineSnapshot fromJSON(const Json &value, Sheet sheet);
 };
 
 struct EjectedSheet {

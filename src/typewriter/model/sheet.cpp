@@ -37,6 +37,8 @@ void Sheet::imprint(double row, int col, const Strike &strike) {
     cellAt(row, col).append(strike);
 }
 
+void Sheet::restoreCell(double row, int col, QList<Strike> strikes) { cellAt(row, col) = std::move(strikes); }
+
 QList<Strike> Sheet::get(double row, int col) const {
     auto found = index_.constFind(CellKey{row, col});
     return found == index_.constEnd() ? QList<Strike>{} : cells_[*found].strikes;
@@ -97,7 +99,7 @@ Sheet Sheet::fromJSON(const Json &value) {
         QList<Strike> strikes;
         if (entry.contains("strikes") && entry["strikes"].is_array())
             for (const auto &strike : entry["strikes"]) strikes.append(strikeFromJson(strike));
-        sheet.cellAt(entry["row"].get<double>(), *col) = std::move(strikes);
+        sheet.restoreCell(entry["row"].get<double>(), *col, std::move(strikes));
     }
     return sheet;
 }

@@ -53,6 +53,8 @@ public:
     const QList<SheetCell> &entries() const { return cells_; }
     Sheet clone() const { return *this; }
     bool isBlank() const { return cells_.isEmpty(); }
+    // A stored cell put back as it stands: no bounds test; a later call for a cell replaces its strikes.
+    void restoreCell(double row, int col, QList<Strike> strikes);
 
     Json toJSON() const;
     // Takes the stored cells as they stand: no bounds test; a later entry for a cell replaces an earlier one.

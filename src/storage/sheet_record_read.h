@@ -1,0 +1,25 @@
+#pragma once
+
+#include "storage/file_access.h"
+#include "storage/sheet_record.h"
+
+#include <QByteArray>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+// A sheet record read straight from its file's JSON text into the model: a full page is megabytes of
+// JSON, and no JSON tree is built for it on the way. Reads as sheetRecordFromJson reads the parsed
+// text, to the same record or the same error.
+namespace qf {
+
+// None for null. Text that is not JSON raises DamagedFile "file is corrupt and is not valid JSON",
+// JSON of another shape DamagedFile "file is not a sheet record"; both carry `path` and the cause.
+std::optional<SheetRecord> sheetRecordFromText(const QString &path, const QByteArray &text);
+
+// The sheet record in the file; none when the file is missing or holds null. A failed read raises
+// PersistError "could not read the file".
+QCoro::Task<std::optional<SheetRecord>> readSheetRecordFile(FileAccess &fs, QString path);
+
+} // namespace qf

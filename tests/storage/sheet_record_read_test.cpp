@@ -1,0 +1,111 @@
+#include "storage/sheet_record_read.h"
+
+#include "storage/json_read.h"
+#include "storage/record_json.h"
+
+#include <gtest/gtest.h>
+
+#include "support/qt_print.h"
+
+namespace qf {
+namespace {
+
+const QString path = QStringLiteral("Роман/.typewriter/sheets/s-1.json");
+
+// What a reading makes of the text: the record written out again, or the error it raised.
+template <class Read>
+QString outcomeOf(Read read) {
+    try {
+        const std::optional<SheetRecord> record = read();
+        return record ? QString::fromUtf8(writeJson(sheetRecordToJson(*record))) : QStringLiteral("<none>");
+    } catch (const DamagedFile &error) {
+        return error.path() + u'|' + error.message() + u'|' + error.cause();
+    }
+}
+
+// The way through the JSON tree, which the direct reading must match on every text.
+QString throughTheTree(const QByteArray &text) {
+    return outcomeOf([&] {
+        Json value;
+        try {
+            value = parseRecordJson(text);
+        } catch (const std::invalid_argument &error) {
+            throw corruptFile(path, QString::fromUtf8(error.what()));
+        }
+        return recordFromFile(path, value, sheetRecordFromJson, "a sheet record");
+    });
+}
+
+QString direct(const QByteArray &text) { return outcomeOf([&] { return sheetRecordFromText(path, text); }); }
+
+QByteArray fullRecord() {
+    SheetRecord record = newSheetRecord(82, 70, 1700000000000, [] { return QStringLiteral("s-1"); });
+    record.completedAt = 1700000000500;
+    record.sceneId = "глава";
+    record.stackId = "stack";
+    record.sheet.imprint(6, 10, {"Ж", 0.8, 0.125, -0.25, 0.5, 0.9, Ribbon::Red});
+    record.sheet.imprint(6, 10, {"\"", 0.7, 0, 0, 0, 1, Ribbon::Correction});
+    record.sheet.imprint(7.5, 11, {"q", 1e-7, 1e21, -0.1, 3, 0.5, Ribbon::Black});
+    record.machine.emplace();
+    record.machine->sheet.imprint(6, 10, {"ы", 0.5, 0, 0, 0, 1, Ribbon::Black});
+    return writeJson(sheetRecordToJson(record));
+}
+
+TEST(SheetRecordReadTest, ReadsEveryTextAsTheTreeDoes) {
+    const QByteArray cases[] = {
+        fullRecord(),
+        "null",
+        R"({"id": "a", "sheet": {"cols": 82, "rows": 70}})",
+        // repeated keys: the last value wins, in the record, the grid, a cell, a strike and the machine
+        R"({"id": "a", "id": "b", "sheet": {"cols": 1, "cols": 82, "rows": 70, "cells": [
+            {"row": 6, "col": 10, "row": 7, "strikes": [{"char": "a", "char": "b", "color": "red", "color": 3}]},
+            {"row": 7, "col": 10, "strikes": [{"char": "c"}]}]},
+            "machine": {"row": 9, "row": 8, "sheet": null, "sheet": {"cols": 2, "rows": 3}}})",
+        // fields of other kinds read as missing
+        R"({"id": 5, "createdAt": "now", "completedAt": 12.6, "sceneId": 1, "variantOf": null, "ejectedAt": true,
+            "stackId": [], "sheet": {"cols": 82.9, "rows": 18446744073709551615, "cells": [
+            {"row": 6.25, "col": 3.7, "strikes": "none"},
+            {"row": 6, "col": 1, "strikes": [{"char": null, "weight": "x", "dx": 1, "opacity": false}]}]},
+            "machine": {"row": -3, "col": 1e30, "shiftLocked": 1, "hasPaper": false, "ribbonColor": "red",
+                        "lineSpacing": 1.5, "sheet": {"cols": 1, "rows": 1}}})",
+        R"({"createdAt": -9223372036854775808, "ejectedAt": 18446744073709551615, "sheet": {"cols": 0, "rows": 0}})",
+        R"({"sheet": {"cols": 2, "rows": 2, "cells": []}, "machine": "none"})",
+        R"({"sheet": {"cols": 2, "rows": 2}, "machine": {"row": 1}})",
+        R"({"sheet": {"cols": 2, "rows": 2}, "machine": {"sheet": {"cols": 1, "rows": 1, "cells": 4}}})",
+        R"({"sheet": {"cols": 2, "rows": 2}, "machine": null})",
+        // shapes that are not a sheet record
+        "[]", "\"sheet\"", "12", "true",
+        R"({"id": "a"})",
+        R"({"sheet": null})",
+        R"({"sheet": {"rows": 70}})",
+        R"({"sheet": {"cols": "82", "rows": 70}})",
+        R"({"sheet": {"cols": 82, "rows": 70, "cells": null}})",
+        R"({"sheet": {"cols": 82, "rows": 70, "cells": [[]]}})",
+        R"({"sheet": {"cols": 82, "rows": 70, "cells": [{"row": 1}]}})",
+        R"({"sheet": {"cols": 82, "rows": 70, "cells": [{"row": 1, "col": "2"}]}})",
+        R"({"sheet": {"cols": 82, "rows": 70, "cells": [{"row": 1, "col": 2, "strikes": [1]}]}})",
+        R"({"sheet": {"cols": 82, "rows": 70, "cells": [{"row": 1, "col": 2, "strikes": [{}, null]}]}})",
+        // sizes beyond a page or int's range, and a strike of a byte-order mark alone
+        R"({"sheet": {"cols": 2147483648, "rows": 70}})",
+        R"({"sheet": {"cols": 82, "rows": 2000000000}})",
+        R"({"sheet": {"cols": 1001, "rows": 70}})",
+        R"({"sheet": {"cols": 82, "rows": 70, "cells": [{"row": 1, "col": -2147483649}]}})",
+        "{\"sheet\": {\"cols\": 2, \"rows\": 2, \"cells\": [{\"row\": 0, \"col\": 0, \"strikes\": [{\"char\": \"\xEF\xBB\xBF\"}]}]}}",
+        // text that is not JSON
+        "", "{", R"({"sheet": {"cols": 82,}})", "{\"id\": \"\xff\"}", "{} {}",
+    };
+    for (const QByteArray &text : cases) {
+        SCOPED_TRACE(text.left(200).toStdString());
+        EXPECT_EQ(direct(text), throughTheTree(text));
+    }
+}
+
+TEST(SheetRecordReadTest, ShapeErrorsNameTheFaultAndTheFile) {
+    EXPECT_EQ(direct("[1]"), path + "|file is not a sheet record|not a sheet record: array");
+    EXPECT_EQ(direct(R"({"sheet": {"cols": 2, "rows": 2, "cells": [{"row": 0, "col": 0, "strikes": [7]}]}})"),
+              path + "|file is not a sheet record|a strike is not an object");
+    EXPECT_TRUE(direct("{").startsWith(path + "|file is corrupt and is not valid JSON|"));
+}
+
+} // namespace
+} // namespace qf
