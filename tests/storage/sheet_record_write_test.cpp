@@ -45,7 +45,7 @@ QList<SheetRecord> records() {
 
     SheetRecord emptyMachine = newSheetRecord(1, 1, 5, [] { return QStringLiteral("s-3"); });
     emptyMachine.machine.emplace();
-    emptyMachine.machine->sheet = Sheet(0, 0);
+    emptyMachine.machine->sheet = Sheet(1, 1); // the smallest page a reader takes
     all.append(emptyMachine);
     return all;
 }
