@@ -143,8 +143,9 @@ TEST(MirrorPlan, TakesTheSheetTextsItIsGivenBeforeReadingTheGrids) {
     MirrorBook source = fullBook();
     source.sheets[0].sheet = Sheet(); // a record read without its grid
     source.texts.insert("unsorted-1-xxxx", "Known text");
-    const MirrorFile *file = fileAt(planMirror(source, moscow), "Novel/Рукопись/00 Не разобранное/01 unsorted.md");
+    const MirrorPlan plan = planMirror(source, moscow);
+    const MirrorFile *file = fileAt(plan, "Novel/Рукопись/00 Не разобранное/01 unsorted.md");
     ASSERT_TRUE(file);
     EXPECT_EQ(parseSheetMarkdown(file->content).body, "Known text");
-    EXPECT_TRUE(contentAt(planMirror(source, moscow), "Novel/Рукопись/Рукопись целиком.md").contains("The ship came"));
+    EXPECT_TRUE(contentAt(plan, "Novel/Рукопись/Рукопись целиком.md").contains("The ship came"));
 }
