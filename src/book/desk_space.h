@@ -97,7 +97,7 @@ private:
     QPoint m_openScroll;                    // where the view opens
     std::optional<QString> m_itemToShow;
     bool m_settled = false;
-    QPointer<QWidget> m_pointing; // the part of the desk showing the pointing cursor over a thread
+    QPointer<QWidget> m_pointing; // the desk widget showing the pointing cursor over a thread
 };
 
 } // namespace qf

@@ -85,8 +85,8 @@ TEST_F(QtWarningsTest, NoneFromStartToLibraryBookTypewriterAndSearch) {
     QTest::qWait(100);
     EXPECT_EQ(warnings, QStringList()) << "the structure outline";
 
-    // The chapter dragged out of its part and the sheet across its strip, what they pass sliding aside;
-    // then the part closed, its chevron turning.
+    // The chapter dragged out of its book part and the sheet across its strip, what they pass sliding aside;
+    // then the book part closed, its chevron turning.
     warnings.clear();
     const auto tree = [&] {
         for (StructureSpace *each : app.frame->findChildren<StructureSpace *>())

@@ -170,7 +170,7 @@ TEST_F(BoundBookTest, EmptyChaptersAreFadedAndCannotBeFollowed) {
     }
     EXPECT_EQ(faded, QStringList({"2.", "Arrival", "3.", "Harbour", "6.", "Interlude"}));
     EXPECT_EQ(links, QStringList({"Storm"}));
-    // The part whose chapters are all empty has no heading in the body.
+    // A book part whose chapters are all empty has no heading in the body.
     loadedPages();
     EXPECT_EQ(headings(), QStringList({"bound-part-p2 Sea", "bound-ch-c3 Storm"}));
 }

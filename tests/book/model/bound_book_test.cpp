@@ -76,7 +76,7 @@ TEST(BoundChapters, PartHeadingBeforeItsFirstPrintedChapterOnly) {
     for (const BoundChapter &c : chapters)
         shown.append((c.part ? c.part->id + QString(c.opensPart ? " > " : " / ") : QString()) + c.chapter.id +
                      u' ' + c.sheetIds.join(u','));
-    // The part whose chapters are all empty gets no heading; the loose chapter none either.
+    // A book part whose chapters are all empty gets no heading; the loose chapter none either.
     EXPECT_EQ(shown, QStringList({"P > x s1,s2", "P / z s3", "loose s4"}));
 }
 
