@@ -42,13 +42,16 @@ bench: configure
 	for b in $(BUILD)/bench/*_bench; do QT_QPA_PLATFORM=offscreen $$b; done
 
 # Each reader fuzzed for FUZZ_SECONDS in a clang build. The inputs a run grows stay in its build folder; an
-# input that finds a fault is kept in tests/fuzz/regressions/, which `make test` replays.
+# input that finds a fault is kept in tests/fuzz/regressions/, which `make test` replays. A text import
+# costs by its characters (each sheet is written and read back, near a second for a full one); a
+# kilobyte already breaks lines and, by newlines, sheets.
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DQUIREFOLD_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) -j $(JOBS)
 	set -e; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t tests/fuzz/regressions/$$t; \
-	  $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	  case $$t in text_import) limit=-max_len=1024;; *) limit=;; esac; \
+	  $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) $$limit -timeout=10 -print_final_stats=1 \
 	    -artifact_prefix=tests/fuzz/regressions/$$t/ $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t; \
 	done
 
