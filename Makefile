@@ -8,7 +8,9 @@ FUZZ_TARGETS := record_readers sheet_markdown text_import
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 SANITIZE_FLAGS := -fno-omit-frame-pointer -fno-sanitize-recover=all
-SANITIZE_OPTIONS := ASAN_OPTIONS=detect_leaks=1 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+# Races inside Qt, which is not built with ThreadSanitizer, are left out (tests/sanitize/tsan.supp).
+SANITIZE_OPTIONS := ASAN_OPTIONS=detect_leaks=1 \
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/sanitize/tsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen
 
 .PHONY: run test build install deps configure bench clean fuzz check-sanitize
@@ -40,26 +42,30 @@ bench: configure
 	for b in $(BUILD)/bench/*_bench; do QT_QPA_PLATFORM=offscreen $$b; done
 
 # Each reader fuzzed for FUZZ_SECONDS in a clang build. The inputs a run grows stay in its build folder; an
-# input that finds a fault is kept in tests/fuzz/regressions/, which `make test` replays.
+# input that finds a fault is kept in tests/fuzz/regressions/, which `make test` replays. A text import
+# costs by its characters (each sheet is written and read back, near a second for a full one); a
+# kilobyte already breaks lines and, by newlines, sheets.
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DQUIREFOLD_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) -j $(JOBS)
 	set -e; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t tests/fuzz/regressions/$$t; \
-	  $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	  case $$t in text_import) limit=-max_len=1024;; *) limit=;; esac; \
+	  $(FUZZ_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) $$limit -timeout=10 -print_final_stats=1 \
 	    -artifact_prefix=tests/fuzz/regressions/$$t/ $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t; \
 	done
 
 # Every test under AddressSanitizer and UndefinedBehaviorSanitizer, then the threads of the storage
-# worker and the sound under ThreadSanitizer.
+# worker and the sound under ThreadSanitizer. The builds run their own tools (icons, sounds), which are
+# sanitized as well.
 check-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined $(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(SANITIZE_OPTIONS) cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(SANITIZE_OPTIONS) ctest --output-on-failure -j $(JOBS)
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_CXX_FLAGS="-fsanitize=thread $(SANITIZE_FLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
-	cmake --build $(TSAN_BUILD) --target storage_tests typewriter_tests -j $(JOBS)
+	$(SANITIZE_OPTIONS) cmake --build $(TSAN_BUILD) --target storage_tests typewriter_tests -j $(JOBS)
 	$(SANITIZE_OPTIONS) $(TSAN_BUILD)/tests/storage_tests
 	$(SANITIZE_OPTIONS) $(TSAN_BUILD)/tests/typewriter_tests --gtest_filter='Sound*:TypingLoop*'
 

@@ -298,7 +298,7 @@ bool DeskSpace::filterObject(TiltedObject *object, QEvent *event) {
         m_threads->showPorts(id, event->type() == QEvent::Enter);
         return false;
     }
-    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto *mouse = dynamic_cast<const QMouseEvent *>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (mouse->button() != Qt::LeftButton) break;
@@ -456,7 +456,7 @@ void DeskSpace::releaseGrabbed() {
 }
 
 bool DeskSpace::filterCanvas(QEvent *event) {
-    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto *mouse = dynamic_cast<const QMouseEvent *>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (mouse->button() != Qt::LeftButton) return false;

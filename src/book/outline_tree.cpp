@@ -162,7 +162,7 @@ void OutlineTree::relayout(std::initializer_list<QWidget *> changed) {
 }
 
 bool OutlineTree::followDrag(QEvent *event) {
-    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto *mouse = dynamic_cast<const QMouseEvent *>(event);
     if (event->type() == QEvent::MouseMove) {
         m_drag->move(mouse->globalPosition().toPoint());
         return true;
@@ -182,7 +182,7 @@ bool OutlineTree::eventFilter(QObject *watched, QEvent *event) {
     if (m_drag) return followDrag(event);
     auto *view = qobject_cast<SheetView *>(watched);
     if (!view) return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto *mouse = dynamic_cast<const QMouseEvent *>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (mouse->button() == Qt::LeftButton && view->hitsDrawing(mouse->position())) {

@@ -56,7 +56,7 @@ void UnsortedDesk::resizeEvent(QResizeEvent *event) {
 bool UnsortedDesk::eventFilter(QObject *watched, QEvent *event) {
     auto *object = qobject_cast<SheetView *>(watched);
     if (!object) return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto *mouse = dynamic_cast<const QMouseEvent *>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (mouse->button() == Qt::LeftButton && object->hitsDrawing(mouse->position())) {

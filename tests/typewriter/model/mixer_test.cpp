@@ -168,8 +168,11 @@ TEST_P(MixerFade, RisesThenFadesToSilence)
     const double middleOfFall = (0.018 + f.fadeEndSeconds) / 2;
     EXPECT_NEAR(at(middleOfFall), std::sqrt(0.0001 * gain), 0.0002);
     EXPECT_GT(at(f.fadeEndSeconds - 0.05), 0.0001);
-    for (double t = f.fadeEndSeconds; t < f.fadeEndSeconds + 0.5; t += 0.01)
+    // Counted in whole steps: added-up hundredths can land a hair short of the end and read past it.
+    for (int step = 0; step < 50; ++step) {
+        const double t = f.fadeEndSeconds + step * 0.01;
         EXPECT_LE(at(t), 0.00011) << t;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixer, MixerFade, testing::Values(Fade{1.2, 1.38}, Fade{2.0, 1.8}));
