@@ -7,15 +7,6 @@ namespace {
 
 QString causeOf(const std::exception &error) { return QString::fromUtf8(error.what()); }
 
-// Text that is not UTF-8 is not JSON either: the parser checks both.
-Json parsedRecord(const QString &path, const QByteArray &bytes) {
-    try {
-        return parseRecordJson(bytes);
-    } catch (const std::invalid_argument &error) {
-        throw corruptFile(path, causeOf(error));
-    }
-}
-
 QCoro::Task<QByteArray> readRequiredBytes(FileAccess &fs, QString path) {
     try {
         QByteArray bytes = co_await fs.readBytes(path);
@@ -33,6 +24,15 @@ Json parseRecordJson(const QByteArray &text) {
     const auto error = parser.parse(text.constData(), size_t(text.size())).get(root);
     if (error) throw std::invalid_argument(simdjson::error_message(error));
     return json_dom::toJson(root);
+}
+
+// Text that is not UTF-8 is not JSON either: the parser checks both.
+Json parsedRecord(const QString &path, const QByteArray &bytes) {
+    try {
+        return parseRecordJson(bytes);
+    } catch (const std::invalid_argument &error) {
+        throw corruptFile(path, causeOf(error));
+    }
 }
 
 DamagedFile corruptFile(const QString &path, const QString &cause) {

@@ -51,6 +51,9 @@ auto recordFromFile(const QString &path, const Json &value, FromJson fromJson, c
     }
 }
 
+// The JSON of a record file's bytes; text that is not JSON raises DamagedFile as readJsonRequired does.
+Json parsedRecord(const QString &path, const QByteArray &bytes);
+
 // The JSON text of a record file (two-space indentation) as the text to write.
 QString recordText(const Json &value);
 

@@ -30,6 +30,9 @@ inline constexpr int maxSearchHits = 40;
 // The text searched for, as every text is compared: trimmed and lower-cased. Empty: search nothing.
 QString searchNeedle(const QString &query);
 
+// Whether `text` holds `needle`, as QString::contains answers, only faster on long texts.
+bool containsText(QStringView text, QStringView needle);
+
 // What of one book the search looks through.
 struct SearchableBook {
     Book book;

@@ -6,22 +6,8 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include <exception>
-
 namespace qf {
 namespace {
-
-struct ScannedSheet {
-    enum class Outcome { Unchanged, Absent, Read, Damaged } outcome = Outcome::Absent;
-    std::optional<FileStamp> stamp;
-    SheetSummary summary;
-    std::optional<DamagedFile> damage;
-};
-
-struct Scan {
-    QList<ScannedSheet> sheets;
-    std::exception_ptr failure;
-};
 
 // The sheet file read and checked exactly as loading one sheet does, so both fail alike.
 std::optional<SheetSummary> readSheetFile(const QString &root, const QString &path) {
@@ -30,44 +16,7 @@ std::optional<SheetSummary> readSheetFile(const QString &root, const QString &pa
     if (!present.value()) return std::nullopt;
     const HostResult<QByteArray> bytes = wsReadBytes(root, path);
     if (!bytes) throw PersistError(path, unreadableFileText, bytes.error());
-    const QByteArray &json = bytes.value();
-    if (std::optional<SheetSummary> quick = quickSummary(json)) return quick;
-    const std::optional<SheetRecord> record = sheetRecordFromText(path, json);
-    return record ? std::optional(summarize(*record)) : std::nullopt;
-}
-
-// Runs on the storage worker: one job for all the book's sheets, reading only files whose stamp is
-// not the one already known.
-Scan scanSheets(const QString &root, const QString &folder, const QStringList &ids,
-                const QList<std::optional<FileStamp>> &known) {
-    Scan scan;
-    try {
-        QStringList names;
-        for (const QString &id : ids) names.append(id + QStringLiteral(".json"));
-        const auto stamps = wsStamps(root, twRel(folder, sheetsFolder), names);
-        if (!stamps) throw StorageError(stamps.error());
-        for (qsizetype i = 0; i < ids.size(); ++i) {
-            ScannedSheet sheet;
-            sheet.stamp = stamps.value()[i];
-            try {
-                if (!isFileId(ids[i])) {
-                    throw unusableSheetId(folder, ids[i]);
-                } else if (sheet.stamp && sheet.stamp == known[i]) {
-                    sheet.outcome = ScannedSheet::Outcome::Unchanged;
-                } else if (auto summary = readSheetFile(root, recordFile(folder, sheetsFolder, ids[i]))) {
-                    sheet.outcome = ScannedSheet::Outcome::Read;
-                    sheet.summary = std::move(*summary);
-                }
-            } catch (const DamagedFile &damage) {
-                sheet.outcome = ScannedSheet::Outcome::Damaged;
-                sheet.damage = damage;
-            }
-            scan.sheets.append(std::move(sheet));
-        }
-    } catch (...) {
-        scan.failure = std::current_exception();
-    }
-    return scan;
+    return sheetSummaryFromText(path, bytes.value());
 }
 
 } // namespace
@@ -83,45 +32,83 @@ DamagedFile unusableSheetId(const QString &folder, const QString &id) {
                            .arg(id));
 }
 
-QCoro::Task<SheetCache::Found> SheetCache::summaries(FileAccess &fs, StorageWorker &worker, QString folder,
-                                                     QStringList ids) {
-    QList<std::optional<FileStamp>> known;
-    for (const QString &id : ids) {
-        const auto found = entries_.constFind(recordFile(folder, sheetsFolder, id));
-        known.append(found == entries_.constEnd() ? std::nullopt : std::optional(found->stamp));
+SheetCache::Scan SheetCache::scan(const QString &root, const QString &folder, const QStringList &ids,
+                                  const Known &known) {
+    Scan scan;
+    try {
+        QStringList names;
+        names.reserve(ids.size());
+        for (const QString &id : ids) names.append(id + QStringLiteral(".json"));
+        const auto stamps = wsStamps(root, twRel(folder, sheetsFolder), names);
+        if (!stamps) throw StorageError(stamps.error());
+        scan.files.reserve(ids.size());
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            Scan::File file;
+            file.stamp = stamps.value()[i];
+            try {
+                const auto entry = known.constFind(ids[i]);
+                if (!isFileId(ids[i])) {
+                    throw unusableSheetId(folder, ids[i]);
+                } else if (file.stamp && entry != known.constEnd() && entry->stamp == *file.stamp) {
+                    file.outcome = Scan::File::Outcome::Unchanged;
+                } else if (auto summary = readSheetFile(root, recordFile(folder, sheetsFolder, ids[i]))) {
+                    file.outcome = Scan::File::Outcome::Read;
+                    file.summary = std::move(*summary);
+                }
+            } catch (const DamagedFile &damage) {
+                file.outcome = Scan::File::Outcome::Damaged;
+                file.damage = damage;
+            }
+            scan.files.append(std::move(file));
+        }
+    } catch (...) {
+        scan.failure = std::current_exception();
     }
-    const QFuture<Scan> scanning =
-        worker.run([root = fs.root(), folder, ids, known] { return scanSheets(root, folder, ids, known); });
-    const Scan scan = co_await scanning;
-    if (scan.failure) std::rethrow_exception(scan.failure);
+    return scan;
+}
 
+SheetCache::Found SheetCache::take(const QString &folder, const QStringList &ids, const Scan &scan) {
+    if (scan.failure) std::rethrow_exception(scan.failure);
+    Known &known = books_[folder];
     Found found;
+    found.sheets.reserve(ids.size());
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        const QString path = recordFile(folder, sheetsFolder, ids[i]);
-        const ScannedSheet &sheet = scan.sheets[i];
-        switch (sheet.outcome) {
-        case ScannedSheet::Outcome::Unchanged: found.sheets.append(entries_.value(path).summary); break;
-        case ScannedSheet::Outcome::Absent: forget(path); break;
-        case ScannedSheet::Outcome::Read:
-            if (sheet.stamp) remember(path, *sheet.stamp, sheet.summary);
-            else forget(path);
-            found.sheets.append(sheet.summary);
+        const Scan::File &file = scan.files[i];
+        switch (file.outcome) {
+        case Scan::File::Outcome::Unchanged: found.sheets.append(known.value(ids[i]).summary); break;
+        case Scan::File::Outcome::Absent: known.remove(ids[i]); break;
+        case Scan::File::Outcome::Read:
+            if (file.stamp) known.insert(ids[i], {*file.stamp, file.summary});
+            else known.remove(ids[i]);
+            found.sheets.append(file.summary);
             break;
-        case ScannedSheet::Outcome::Damaged:
-            forget(path);
-            found.damaged.append({ids[i], *sheet.damage});
+        case Scan::File::Outcome::Damaged:
+            known.remove(ids[i]);
+            found.damaged.append({ids[i], *file.damage});
             break;
         }
     }
-    co_return found;
+    return found;
 }
 
-void SheetCache::remember(const QString &path, const FileStamp &stamp, SheetSummary summary) {
-    entries_.insert(path, {stamp, std::move(summary)});
+QCoro::Task<SheetCache::Found> SheetCache::summaries(FileAccess &fs, StorageWorker &worker, QString folder,
+                                                     QStringList ids) {
+    const QFuture<Scan> scanning =
+        worker.run([root = fs.root(), folder, ids, known = known(folder)] { return scan(root, folder, ids, known); });
+    const Scan scanned = co_await scanning;
+    co_return take(folder, ids, scanned);
 }
 
-void SheetCache::forget(const QString &path) { entries_.remove(path); }
+void SheetCache::remember(const QString &folder, const QString &sheetId, const FileStamp &stamp,
+                          SheetSummary summary) {
+    books_[folder].insert(sheetId, {stamp, std::move(summary)});
+}
 
-void SheetCache::clear() { entries_.clear(); }
+void SheetCache::forget(const QString &folder, const QString &sheetId) {
+    const auto book = books_.find(folder);
+    if (book != books_.end()) book->remove(sheetId);
+}
+
+void SheetCache::clear() { books_.clear(); }
 
 } // namespace qf

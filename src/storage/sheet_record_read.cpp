@@ -2,6 +2,7 @@
 
 #include "storage/json_dom.h"
 #include "storage/json_read.h"
+#include "typewriter/model/page_text.h"
 
 #include <stdexcept>
 #include <string>
@@ -15,10 +16,11 @@ using simdjson::dom::object;
 
 constexpr const char *noGridSize = "a sheet needs whole-number \"cols\" and \"rows\" of a page";
 constexpr const char *noCellPlace = "a sheet cell needs a \"row\" and a \"col\"";
+constexpr const char *notAStrike = "a strike is not an object";
 
 Strike strikeFrom(element value) {
     object in;
-    if (value.get(in)) throw std::invalid_argument("a strike is not an object");
+    if (value.get(in)) throw std::invalid_argument(notAStrike);
     const auto [ch, weight, dx, dy, rot, opacity, color] =
         fieldsOf(in, std::array<std::string_view, 7>{"char", "weight", "dx", "dy", "rot", "opacity", "color"});
     const auto numberOr = [](const std::optional<element> &field, double fallback) {
@@ -35,7 +37,14 @@ Strike strikeFrom(element value) {
     return strike;
 }
 
-Sheet sheetFrom(element value) {
+// A stored grid: its size and its list of cells, checked as a sheet's are.
+struct Grid {
+    int cols = 0;
+    int rows = 0;
+    std::optional<element> cells;
+};
+
+Grid gridOf(element value) {
     object in;
     if (value.get(in)) throw std::invalid_argument(noGridSize);
     const auto [cols, rows, cells] = fieldsOf(in, std::array<std::string_view, 3>{"cols", "rows", "cells"});
@@ -46,24 +55,76 @@ Sheet sheetFrom(element value) {
     const std::optional<int> width = side(cols);
     const std::optional<int> height = side(rows);
     if (!width || !height) throw std::invalid_argument(noGridSize);
-    Sheet sheet(*width, *height);
-    if (!cells) return sheet;
+    return {*width, *height, cells};
+}
+
+// Each stored cell in order, with its strikes when they are a list.
+template <class Visit>
+void forEachCell(const Grid &grid, Visit visit) {
+    if (!grid.cells) return;
     array list;
-    if (cells->get(list)) throw std::invalid_argument("a sheet's \"cells\" is not a list");
+    if (grid.cells->get(list)) throw std::invalid_argument("a sheet's \"cells\" is not a list");
     for (element entry : list) {
         object cell;
         if (entry.get(cell)) throw std::invalid_argument(noCellPlace);
         const auto [row, col, strikes] = fieldsOf(cell, std::array<std::string_view, 3>{"row", "col", "strikes"});
         const std::optional<int> column = col ? intOf(*col) : std::nullopt;
         if (!row || !isNumber(*row) || !column) throw std::invalid_argument(noCellPlace);
-        QList<Strike> struck;
-        if (array stored; strikes && !strikes->get(stored)) {
-            struck.reserve(qsizetype(stored.size()));
-            for (element strike : stored) struck.append(strikeFrom(strike));
-        }
-        sheet.restoreCell(number(*row), *column, std::move(struck));
+        array stored;
+        const bool listed = strikes && !strikes->get(stored);
+        visit(number(*row), *column, listed ? std::optional(stored) : std::nullopt);
     }
+}
+
+Sheet sheetFrom(element value) {
+    const Grid grid = gridOf(value);
+    Sheet sheet(grid.cols, grid.rows);
+    forEachCell(grid, [&](double row, int col, const std::optional<array> &strikes) {
+        QList<Strike> struck;
+        if (strikes) {
+            struck.reserve(qsizetype(strikes->size()));
+            for (element strike : *strikes) struck.append(strikeFrom(strike));
+        }
+        sheet.restoreCell(row, col, std::move(struck));
+    });
     return sheet;
+}
+
+// The first UTF-16 unit of a stored "char", which the parser has checked to be UTF-8.
+char16_t firstUnit(std::string_view text) {
+    const auto byte = [&](size_t i) { return char32_t(static_cast<unsigned char>(text[i])); };
+    const char32_t lead = byte(0);
+    if (lead < 0x80) return char16_t(lead);
+    if (lead < 0xE0) return char16_t((lead & 0x1F) << 6 | (byte(1) & 0x3F));
+    if (lead < 0xF0) return char16_t((lead & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F));
+    const char32_t point = (lead & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+    return char16_t(0xD800 + ((point - 0x10000) >> 10));
+}
+
+// The text of a grid as sheetText has it, from the last strike of each cell alone.
+QString gridText(element value, Sheet &blank) {
+    const Grid grid = gridOf(value);
+    blank = Sheet(grid.cols, grid.rows);
+    PageText page(grid.cols, grid.rows);
+    forEachCell(grid, [&](double row, int col, const std::optional<array> &strikes) {
+        std::optional<object> last;
+        if (strikes)
+            for (element strike : *strikes) {
+                object struck;
+                if (strike.get(struck)) throw std::invalid_argument(notAStrike);
+                last = struck;
+            }
+        std::string_view ch;
+        std::string_view color;
+        if (last) {
+            const auto [chField, colorField] = fieldsOf(*last, std::array<std::string_view, 2>{"char", "color"});
+            if (chField && chField->get(ch)) ch = {};
+            if (colorField && colorField->get(color)) color = {};
+        }
+        if (ch.empty() || color == "correction") page.clear(row, col);
+        else page.put(row, col, firstUnit(ch));
+    });
+    return page.text();
 }
 
 // The machine's few settings go through the JSON tree and its one reading; its sheet does not.
@@ -86,7 +147,9 @@ std::optional<QString> optionalText(const std::optional<element> &field) { retur
 
 std::optional<qint64> optionalTime(const std::optional<element> &field) { return field ? time(*field) : std::nullopt; }
 
-std::optional<SheetRecord> sheetRecordFrom(element value) {
+// The record's fields, its grid read by `readGrid` and its machine by `readMachine`.
+template <class ReadGrid, class ReadMachine>
+std::optional<SheetRecord> sheetRecordFrom(element value, ReadGrid readGrid, ReadMachine readMachine) {
     if (value.is_null()) return std::nullopt;
     object in;
     if (value.get(in)) throw std::invalid_argument(std::string("not a sheet record: ") + typeName(value));
@@ -98,8 +161,8 @@ std::optional<SheetRecord> sheetRecordFrom(element value) {
     record.id = optionalText(id).value_or(QString());
     record.createdAt = optionalTime(createdAt).value_or(0);
     record.completedAt = optionalTime(completedAt);
-    record.sheet = sheetFrom(*sheet);
-    if (machine) record.machine = machineFrom(*machine);
+    readGrid(*sheet, record);
+    if (machine) readMachine(*machine, record);
     record.sceneId = optionalText(sceneId);
     record.variantOf = optionalText(variantOf);
     record.ejectedAt = optionalTime(ejectedAt);
@@ -107,19 +170,39 @@ std::optional<SheetRecord> sheetRecordFrom(element value) {
     return record;
 }
 
-} // namespace
-
-std::optional<SheetRecord> sheetRecordFromText(const QString &path, const QByteArray &text) {
+template <class Read>
+auto readParsed(const QString &path, const QByteArray &text, Read read) {
     // One parser per thread keeps its buffers, sized for the largest page read so far.
     thread_local simdjson::dom::parser parser;
     element root;
     if (const auto error = parser.parse(text.constData(), size_t(text.size())).get(root))
         throw corruptFile(path, QString::fromUtf8(simdjson::error_message(error)));
     try {
-        return sheetRecordFrom(root);
+        return read(root);
     } catch (const std::invalid_argument &error) {
         throw DamagedFile(path, QStringLiteral("file is not a sheet record"), QString::fromUtf8(error.what()));
     }
+}
+
+} // namespace
+
+std::optional<SheetRecord> sheetRecordFromText(const QString &path, const QByteArray &text) {
+    return readParsed(path, text, [](element root) {
+        return sheetRecordFrom(
+            root, [](element sheet, SheetRecord &record) { record.sheet = sheetFrom(sheet); },
+            [](element machine, SheetRecord &record) { record.machine = machineFrom(machine); });
+    });
+}
+
+std::optional<SheetSummary> sheetSummaryFromText(const QString &path, const QByteArray &text) {
+    return readParsed(path, text, [](element root) -> std::optional<SheetSummary> {
+        QString typed;
+        std::optional<SheetRecord> head = sheetRecordFrom(
+            root, [&](element sheet, SheetRecord &record) { typed = gridText(sheet, record.sheet); },
+            [](element, SheetRecord &) {});
+        if (!head) return std::nullopt;
+        return summarize(*head, std::move(typed));
+    });
 }
 
 QCoro::Task<std::optional<SheetRecord>> readSheetRecordFile(FileAccess &fs, QString path) {

@@ -2,6 +2,7 @@
 
 #include "storage/file_access.h"
 #include "storage/sheet_record.h"
+#include "storage/sheet_summary.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,6 +18,10 @@ namespace qf {
 // None for null. Text that is not JSON raises DamagedFile "file is corrupt and is not valid JSON",
 // JSON of another shape DamagedFile "file is not a sheet record"; both carry `path` and the cause.
 std::optional<SheetRecord> sheetRecordFromText(const QString &path, const QByteArray &text);
+
+// The summary of the record in the text, read as sheetRecordFromText reads it, to the same fields
+// and text or the same error, without building its grid.
+std::optional<SheetSummary> sheetSummaryFromText(const QString &path, const QByteArray &text);
 
 // The sheet record in the file; none when the file is missing or holds null. A failed read raises
 // PersistError "could not read the file".

@@ -10,6 +10,7 @@
 #include "storage/model/outline.h"
 #include "storage/model/placement.h"
 #include "storage/search.h"
+#include "storage/search_source.h"
 #include "storage/sheet_cache.h"
 #include "storage/sheet_record.h"
 #include "storage/store_errors.h"
@@ -173,12 +174,13 @@ private:
     QCoro::Task<bool> readBackOutsideEdits(QString folder);
     QCoro::Task<void> saveSheetQuietly(QString folder, SheetRecord record);
     QCoro::Task<void> keepRevisionOf(QString folder, QString sheetId);
-    QCoro::Task<void> rememberSheet(QString path, quint64 write, SheetSummary summary);
+    QCoro::Task<void> rememberSheet(QString folder, QString sheetId, quint64 write, SheetSummary summary);
     QCoro::Task<QList<SheetSummary>> readSummaries(QString folder, Placement order, QStringList *damagedIds);
     QCoro::Task<QList<SheetSummary>> readSummariesOf(QString folder, QStringList ids, QStringList *damagedIds);
     QCoro::Task<void> tellDamaged(QString folder, QList<SheetCache::Damage> damaged);
     QCoro::Task<std::optional<SheetRecord>> newestRevision(QString folder, QString sheetId);
     QCoro::Task<std::optional<SearchableBook>> readSearchable(LibraryEntry entry);
+    QCoro::Task<std::optional<SearchableBook>> readSearchableAnew(QString folder);
     void report(std::exception_ptr failure) const;
     void ensureOpen() const;
     std::optional<LibraryEntry> entryOf(const QString &bookId) const;
@@ -193,6 +195,7 @@ private:
     Persist persist_;
     std::shared_ptr<TimedSave> timedSave_;
     SheetCache sheets_;
+    QHash<QString, SearchRecords> searchRecords_; // by book folder
     MirrorMemo mirrors_;
     QHash<QString, bool> visits_;        // sheet id -> a revision was kept in this visit
     QHash<QString, quint64> sheetWrites_; // sheet file -> number of the latest write begun

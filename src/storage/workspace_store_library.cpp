@@ -95,6 +95,7 @@ QCoro::Task<Book> WorkspaceStore::renameBookFolder(Book book, QString title) {
         if (activeBookFolder_ == old) activeBookFolder_ = renamed;
         book.folderName = renamed;
         sheets_.clear();
+        searchRecords_.clear();
         mirrors_.clear();
         co_await saveIndex();
     }

@@ -1,6 +1,9 @@
 #include "storage/workspace_store.h"
 
+#include "storage/search_source.h"
 #include "storage/text_import.h"
+
+#include <qcoro/qcorofuture.h>
 
 namespace qf {
 
@@ -22,8 +25,31 @@ QCoro::Task<QList<SearchHit>> WorkspaceStore::search(QString query) {
     co_return hits;
 }
 
+// A book searched before, whose files did not change, is answered from what was read then, after
+// one look at its files' stamps.
 QCoro::Task<std::optional<SearchableBook>> WorkspaceStore::readSearchable(LibraryEntry entry) {
     const QString folder = entry.folderName;
+    std::optional<SearchRecords> known;
+    if (const auto cached = searchRecords_.constFind(folder); cached != searchRecords_.constEnd()) known = *cached;
+    const QFuture<SearchScan> scanning =
+        worker_.run([root = fs_.root(), folder, known, sheets = sheets_.known(folder)] {
+            return scanSearchable(root, folder, known, sheets);
+        });
+    const SearchScan scan = co_await scanning;
+    if (scan.failure) std::rethrow_exception(scan.failure);
+    if (!scan.records) {
+        searchRecords_.remove(folder);
+        co_return co_await readSearchableAnew(folder);
+    }
+    searchRecords_.insert(folder, *scan.records);
+    SheetCache::Found found = sheets_.take(folder, scan.sheetIds, scan.sheets);
+    co_await tellDamaged(folder, found.damaged);
+    const SearchRecords &records = *scan.records;
+    co_return SearchableBook{records.book, records.structure, records.desk, std::move(found.sheets)};
+}
+
+// The way opening reads a book, which migrates an older folder and writes a missing desk.
+QCoro::Task<std::optional<SearchableBook>> WorkspaceStore::readSearchableAnew(QString folder) {
     co_await maybeMigrateBook(folder);
     const std::optional<Book> book = co_await readBook(folder);
     if (!book) co_return std::nullopt;

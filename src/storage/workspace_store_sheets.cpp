@@ -54,7 +54,7 @@ QCoro::Task<SheetRecord> WorkspaceStore::saveSheet(QString folder, SheetRecord r
     const QString json = co_await layingOut;
     co_await writeRecordText(path, json, HistoryKind::Sheet);
     SheetSummary written = summarize(record, text);
-    co_await rememberSheet(path, write, std::move(written));
+    co_await rememberSheet(folder, record.id, write, std::move(written));
     if (mirrors) co_await writeMirrors(folder);
     co_return record;
 }
@@ -69,11 +69,12 @@ QCoro::Task<void> WorkspaceStore::keepRevisionOf(QString folder, QString sheetId
 
 // The file now holds the record, unless another save of it began meanwhile: then the file holds that
 // save's text, which that save remembers.
-QCoro::Task<void> WorkspaceStore::rememberSheet(QString path, quint64 write, SheetSummary summary) {
+QCoro::Task<void> WorkspaceStore::rememberSheet(QString folder, QString sheetId, quint64 write, SheetSummary summary) {
+    const QString path = recordFile(folder, sheetsFolder, sheetId);
     const std::optional<FileStamp> stamp = co_await fs_.stamp(path);
     if (sheetWrites_.value(path) != write) co_return;
-    if (stamp) sheets_.remember(path, *stamp, std::move(summary));
-    else sheets_.forget(path);
+    if (stamp) sheets_.remember(folder, sheetId, *stamp, std::move(summary));
+    else sheets_.forget(folder, sheetId);
 }
 
 QCoro::Task<QList<SheetRecord>> WorkspaceStore::loadAllSheets(QString folder, Placement order) {
@@ -162,7 +163,7 @@ QCoro::Task<SheetRecord> WorkspaceStore::restoreSheet(QString folder, QString sh
     const std::optional<SheetRecord> revision = co_await newestRevision(folder, sheetId);
     if (!revision) throw PersistError(path, QStringLiteral("this sheet has no revision to restore"));
     co_await moveToTrash(fs_, folder, path);
-    sheets_.forget(path);
+    sheets_.forget(folder, sheetId);
     damageTold_.remove(path + u'\n' + sheetId);
     co_return co_await saveSheet(folder, *revision, true);
 }

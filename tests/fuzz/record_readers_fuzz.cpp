@@ -4,7 +4,7 @@
 #include "storage/keystroke_batch.h"
 #include "storage/mirror_sync.h"
 #include "storage/record_json.h"
-#include "storage/sheet_summary.h"
+#include "storage/sheet_record_read.h"
 
 #include <functional>
 
@@ -33,21 +33,29 @@ std::function<Record(const Json &)> asFile(Read read, const char *what) {
     return [read, what](const Json &value) { return recordFromFile(QStringLiteral("fuzzed.json"), value, read, what); };
 }
 
-// The quick reading of a sheet file, where it answers, agrees with the full one.
-void requireQuickSummaryAgrees(const QByteArray &text, const Json &value) {
-    const std::optional<SheetSummary> quick = quickSummary(text);
-    if (!quick) return;
+// The summary of a sheet file reads as the full reading does: the same fields and text, or a refusal.
+void requireSummaryAgrees(const QByteArray &text, const Json &value) {
     std::optional<SheetRecord> record;
+    bool rejected = false;
     try {
         record = sheetRecordFromJson(value);
     } catch (const std::invalid_argument &) {
-        require(false, "the quick sheet summary read a file the full reading rejects");
+        rejected = true;
     }
-    require(record.has_value(), "the quick sheet summary read a null sheet");
+    std::optional<SheetSummary> summary;
+    try {
+        summary = sheetSummaryFromText(QStringLiteral("fuzzed.json"), text);
+    } catch (const DamagedFile &) {
+        require(rejected, "the sheet summary refused a file the full reading reads");
+        return;
+    }
+    require(!rejected, "the sheet summary read a file the full reading rejects");
+    require(summary.has_value() == record.has_value(), "the sheet summary and the full reading disagree on null");
+    if (!summary) return;
     const SheetSummary full = summarize(*record);
-    require(quick->text == full.text, "the quick sheet summary reads another text");
-    require(writeJson(sheetRecordToJson(quick->head)) == writeJson(sheetRecordToJson(full.head)),
-            "the quick sheet summary reads other fields");
+    require(summary->text == full.text, "the sheet summary reads another text");
+    require(writeJson(sheetRecordToJson(summary->head)) == writeJson(sheetRecordToJson(full.head)),
+            "the sheet summary reads other fields");
 }
 
 void readSheetRecord(const QByteArray &text, const Json &value) {
@@ -57,7 +65,7 @@ void readSheetRecord(const QByteArray &text, const Json &value) {
     });
     // Every list, count and mirror takes the sheet's text.
     if (const std::optional<SheetRecord> record = read(value)) sheetText(record->sheet);
-    requireQuickSummaryAgrees(text, value);
+    requireSummaryAgrees(text, value);
 }
 
 void readJsonRecord(RecordFile file, const QByteArray &text) {

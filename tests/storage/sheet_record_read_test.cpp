@@ -51,8 +51,8 @@ QByteArray fullRecord() {
     return writeJson(sheetRecordToJson(record));
 }
 
-TEST(SheetRecordReadTest, ReadsEveryTextAsTheTreeDoes) {
-    const QByteArray cases[] = {
+QList<QByteArray> sheetTexts() {
+    return {
         fullRecord(),
         "null",
         R"({"id": "a", "sheet": {"cols": 82, "rows": 70}})",
@@ -94,9 +94,66 @@ TEST(SheetRecordReadTest, ReadsEveryTextAsTheTreeDoes) {
         // text that is not JSON
         "", "{", R"({"sheet": {"cols": 82,}})", "{\"id\": \"\xff\"}", "{} {}",
     };
-    for (const QByteArray &text : cases) {
+}
+
+TEST(SheetRecordReadTest, ReadsEveryTextAsTheTreeDoes) {
+    for (const QByteArray &text : sheetTexts()) {
         SCOPED_TRACE(text.left(200).toStdString());
         EXPECT_EQ(direct(text), throughTheTree(text));
+    }
+}
+
+// A summary as the record read whole gives it: the record without grid and machine, and the text.
+QString summaryOutcome(const QByteArray &text, bool whole) {
+    try {
+        std::optional<SheetSummary> summary;
+        if (whole) {
+            if (const std::optional<SheetRecord> record = sheetRecordFromText(path, text)) summary = summarize(*record);
+        } else {
+            summary = sheetSummaryFromText(path, text);
+        }
+        if (!summary) return QStringLiteral("<none>");
+        EXPECT_FALSE(summary->head.machine);
+        EXPECT_TRUE(summary->head.sheet.isBlank());
+        return QString::fromUtf8(writeJson(sheetRecordToJson(summary->head))) + u'|' + summary->text + u'|' +
+               summary->searchText;
+    } catch (const DamagedFile &error) {
+        return error.path() + u'|' + error.message() + u'|' + error.cause();
+    }
+}
+
+// Pages whose text takes more than the last strike of a cell in a plain row.
+QList<QByteArray> typedPages() {
+    const auto page = [](const char *cells) {
+        return QByteArray(R"({"id": "p", "sheet": {"cols": 6, "rows": 4, "cells": [)") + cells + "]}}";
+    };
+    return {
+        page(""),
+        page(R"({"row": 0, "col": 0, "strikes": [{"char": "a"}, {"char": "b"}]})"),
+        page(R"({"row": 0, "col": 0, "strikes": [{"char": "a"}, {"char": "x", "color": "correction"}]},
+                {"row": 0, "col": 1, "strikes": [{"char": "c", "color": "red"}]})"),
+        page(R"({"row": 1, "col": 2, "strikes": [{"char": "a"}]}, {"row": 1, "col": 2, "strikes": []},
+                {"row": 1, "col": 3, "strikes": [{"char": "b"}]}, {"row": 1.0, "col": 3, "strikes": [{"char": ""}]},
+                {"row": 1, "col": 4, "strikes": [{"char": "d"}]}, {"row": 1, "col": 4, "strikes": "none"})"),
+        page(R"({"row": 0, "col": 0, "strikes": [{"char": "😀"}]}, {"row": 0, "col": 1, "strikes": [{"char": "漢字"}]},
+                {"row": 0, "col": 2, "strikes": [{"char": "é"}]}, {"row": 0, "col": 3, "strikes": [{"char": "\u0000"}]},
+                {"row": 0, "col": 4, "strikes": [{"char": "\u00a0"}]}, {"row": 0, "col": 5, "strikes": [{"char": "\ud83d\ude00"}]})"),
+        page(R"({"row": 1.5, "col": 0, "strikes": [{"char": "a"}]}, {"row": 2.25, "col": 1, "strikes": [{"char": " "}]},
+                {"row": 3.75, "col": 5, "strikes": [{"char": "z"}]}, {"row": 0.5, "col": 2, "strikes": [{"char": "y"}]},
+                {"row": 0.5, "col": 2, "strikes": [{"char": "y", "color": "correction"}]})"),
+        page(R"({"row": -1, "col": 0, "strikes": [{"char": "a"}]}, {"row": 4, "col": 0, "strikes": [{"char": "b"}]},
+                {"row": 0, "col": 6, "strikes": [{"char": "c"}]}, {"row": 0, "col": -1, "strikes": [{"char": "d"}]},
+                {"row": -0.0, "col": 0, "strikes": [{"char": "e"}]}, {"row": 3.9999, "col": 0, "strikes": [{"char": "f"}]})"),
+        page(R"({"row": 3, "col": 5, "strikes": [{"char": "Ы"}]}, {"row": 0, "col": 0, "strikes": [{"char": "\u2003"}]})"),
+        page(R"({"row": 0, "col": 0, "strikes": [{"char": "a"}, 5]})"),
+        page(R"({"row": 0, "col": 0, "strikes": [{"char": "\ud800"}]})"),
+    };
+}
+
+TEST(SheetRecordReadTest, SummariesReadEveryTextAsTheWholeRecordDoes) {
+    for (const QByteArray &text : sheetTexts() + typedPages()) {
+        SCOPED_TRACE(text.left(300).toStdString());
+        EXPECT_EQ(summaryOutcome(text, false), summaryOutcome(text, true));
     }
 }
 

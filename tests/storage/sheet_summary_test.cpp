@@ -2,6 +2,7 @@
 
 #include "storage/json_read.h"
 #include "storage/record_json.h"
+#include "storage/sheet_record_read.h"
 
 #include "support/qt_print.h"
 
@@ -9,6 +10,10 @@
 
 namespace qf {
 namespace {
+
+const QString summaryPath = QStringLiteral("sheets/s.json");
+
+std::optional<SheetSummary> quickSummary(const QByteArray &json) { return sheetSummaryFromText(summaryPath, json); }
 
 // What the full reading makes of the text: the record built, then summarised.
 std::optional<SheetSummary> fullSummary(const QByteArray &json) {
@@ -73,7 +78,9 @@ TEST(SheetSummaryTest, RepeatedCellsAndKeysReadAsTheFullReadingHasThem) {
     expectSameSummary(*quick, *fullSummary(json));
 }
 
-TEST(SheetSummaryTest, AnythingUnusualIsLeftToTheFullReading) {
+// What the whole reading refuses, the summary refuses with the same error; what it reads in its own
+// way (a time with a fraction, a field of another kind) the summary reads alike.
+TEST(SheetSummaryTest, AnythingUnusualReadsAsTheFullReadingHasIt) {
     for (const char *json : {
              "{ not json",
              "null",
@@ -86,8 +93,25 @@ TEST(SheetSummaryTest, AnythingUnusualIsLeftToTheFullReading) {
              R"({"id": "s", "createdAt": 1, "sheet": {"cols": 82, "rows": 70, "cells": [{"row": 6}]}})",
              R"({"id": "s", "createdAt": 1, "sheet": {"cols": 82, "rows": 70, "cells": [{"row": 6, "col": 1, "strikes": [3]}]}})",
              R"({"id": "s", "createdAt": 1, "sceneId": 4, "sheet": {"cols": 82, "rows": 70, "cells": []}})",
-         })
-        EXPECT_FALSE(quickSummary(json)) << json;
+         }) {
+        SCOPED_TRACE(json);
+        std::optional<SheetSummary> full;
+        QString fullError;
+        try {
+            const std::optional<SheetRecord> record = sheetRecordFromText(summaryPath, json);
+            if (record) full = summarize(*record);
+        } catch (const DamagedFile &error) {
+            fullError = error.message() + u'|' + error.cause();
+        }
+        try {
+            const std::optional<SheetSummary> quick = quickSummary(json);
+            EXPECT_TRUE(fullError.isEmpty()) << fullError.toStdString();
+            ASSERT_EQ(quick.has_value(), full.has_value());
+            if (quick) expectSameSummary(*quick, *full);
+        } catch (const DamagedFile &error) {
+            EXPECT_EQ(error.message() + u'|' + error.cause(), fullError);
+        }
+    }
 }
 
 } // namespace

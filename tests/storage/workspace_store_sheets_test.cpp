@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 namespace qf {
 namespace {
 
@@ -124,6 +126,83 @@ TEST_F(WorkspaceStoreSheetsTest, ASheetChangedBehindTheStoresBackIsReadAfresh) {
     awaitTask(store->saveSheet(book.folderName, edited));
     ASSERT_EQ(revisionFiles(sheet.id).size(), 1);
     EXPECT_TRUE(readFile(twRel(book.folderName, revisionsFolder, sheet.id, revisionFiles(sheet.id)[0])).contains("\"д\""));
+}
+
+// A search answers from what it read before only while the files keep their stamps: each change
+// made behind the store's back, to a sheet, the order, a record or the library, shows in the next
+// search.
+TEST_F(WorkspaceStoreSheetsTest, EverySearchSeesTheFilesAsTheyAreNow) {
+    const SheetRecord first = sheetWithText("альфа один");
+    const SheetRecord second = sheetWithText("альфа два");
+    placeSheetFile(book.folderName, first);
+    placeUnsorted({first.id});
+    Book other;
+    const auto kinds = [&] {
+        QStringList found;
+        for (const SearchHit &hit : awaitTask(store->search("альфа"))) found.append(hit.kind + u':' + hit.snippet.trimmed().left(10));
+        return found;
+    };
+    ASSERT_EQ(kinds(), QStringList{"sheet:альфа один"});
+
+    const auto writeRecord = [&](QStringView file, const Json &record) {
+        writeFile(twRel(book.folderName, file), recordText(record));
+    };
+    struct Step {
+        const char *change;
+        std::function<void()> make;
+        QStringList hits;
+    };
+    const QList<Step> steps{
+        {"a sheet added to the order", [&] {
+             placeSheetFile(book.folderName, second);
+             Placement order;
+             order.unsorted = {first.id, second.id};
+             writeRecord(placementFile, placementToJson(order));
+         }, {"sheet:альфа один", "sheet:альфа два"}},
+        {"a sheet rewritten in place at the same size", [&] {
+             const QString file = absolute(recordFile(book.folderName, sheetsFolder, second.id));
+             const qint64 size = QFileInfo(file).size();
+             SheetRecord edited = second;
+             edited.sheet = textToSheet("гамма два").sheet;
+             placeSheetFile(book.folderName, edited);
+             EXPECT_EQ(QFileInfo(file).size(), size);
+         }, {"sheet:альфа один"}},
+        {"a sheet file removed", [&] { QFile::remove(absolute(recordFile(book.folderName, sheetsFolder, first.id))); }, {}},
+        {"the outline rewritten", [&] {
+             writeRecord(outlineFile, outlineToJson({{"c", "scene", "альфа-глава", "", "", std::nullopt, 0}}));
+         }, {"scene:альфа-глав"}},
+        {"the desk rewritten", [&] {
+             DeskItem note;
+             note.id = "note";
+             note.kind = kindSticker;
+             note.text = "альфа-заметка";
+             Desk desk;
+             desk.items = {note};
+             writeRecord(deskFile, deskToJson(desk));
+         }, {"note:альфа-заме", "scene:альфа-глав"}},
+        {"the desk file removed: written anew, empty", [&] { QFile::remove(absolute(twRel(book.folderName, deskFile))); },
+         {"scene:альфа-глав"}},
+        {"the book record rewritten", [&] {
+             Book changed = book;
+             changed.spark.text = "альфа-искра";
+             writeRecord(bookRecordFile, bookToJson(changed));
+         }, {"spark:альфа-искр", "scene:альфа-глав"}},
+        {"a book added", [&] {
+             other = createBook("Другая");
+             const SheetRecord sheet = sheetWithText("альфа три");
+             placeSheetFile(other.folderName, sheet);
+             Placement order;
+             order.unsorted = {sheet.id};
+             awaitTask(store->saveOrder(other.folderName, order, false));
+         }, {"spark:альфа-искр", "scene:альфа-глав", "sheet:альфа три"}},
+        {"the book record holding null", [&] { writeRecord(bookRecordFile, Json(nullptr)); }, {"sheet:альфа три"}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        EXPECT_EQ(kinds(), step.hits);
+    }
+    EXPECT_TRUE(exists(twRel(book.folderName, deskFile)));
 }
 
 TEST_F(WorkspaceStoreSheetsTest, SearchFindsEveryKindInBookAndLibraryOrder) {

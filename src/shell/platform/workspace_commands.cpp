@@ -3,8 +3,10 @@
 #include "shell/platform/workspace_commands_io.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace qf {
@@ -83,9 +85,11 @@ bool isPlainName(const QString &name) {
            !name.contains(QChar(0));
 }
 
-std::optional<FileStamp> stampOf(const fs::path &path) {
+// `name` in the open folder `folder`: a book's hundreds of sheets are stamped without walking the
+// whole path again for each.
+std::optional<FileStamp> stampOf(int folder, const fs::path &name) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     const auto ns = [](const timespec &time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; };
     return FileStamp{qint64(info.st_size), ns(info.st_mtim), ns(info.st_ctim), quint64(info.st_ino)};
 }
@@ -186,10 +190,12 @@ HostResult<QList<std::optional<FileStamp>>> wsStamps(const QString &root, const 
                                                      const QStringList &names) {
     auto folder = resolve(root, folderRel);
     if (!folder) return failureOf(folder);
+    const int opened = ::open(folder.value().path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     QList<std::optional<FileStamp>> stamps;
     stamps.reserve(names.size());
     for (const QString &name : names)
-        stamps.append(isPlainName(name) ? stampOf(folder.value().path / toPath(name)) : std::nullopt);
+        stamps.append(opened >= 0 && isPlainName(name) ? stampOf(opened, toPath(name)) : std::nullopt);
+    if (opened >= 0) ::close(opened);
     return stamps;
 }
 

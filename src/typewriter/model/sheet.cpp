@@ -1,6 +1,7 @@
 #include "typewriter/model/sheet.h"
 
-#include <QMap>
+#include "typewriter/model/page_text.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -104,46 +105,15 @@ Sheet Sheet::fromJSON(const Json &value) {
     return sheet;
 }
 
-namespace {
-
-bool isTrailingSpace(char16_t c) {
-    switch (c) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0xA0: case 0x1680:
-    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
-    }
-}
-
-} // namespace
-
 QString sheetText(const Sheet &sheet) {
-    // One line per whole row, plus one for any row between lines that holds a readable strike.
-    QMap<double, QString> lines;
-    for (int row = 0; row < sheet.rows(); ++row) lines.insert(row, QString());
+    PageText page(sheet.cols(), sheet.rows());
     for (const auto &cell : sheet.entries()) {
-        if (!(cell.row >= 0 && cell.row < sheet.rows()) || cell.col < 0 || cell.col >= sheet.cols()) continue;
         if (cell.strikes.isEmpty()) continue;
         const Strike &last = cell.strikes.last();
         if (last.color == Ribbon::Correction || last.ch.isEmpty()) continue;
-        QString &line = lines[cell.row];
-        if (line.size() < sheet.cols()) line = line.leftJustified(sheet.cols(), u' ');
-        line[cell.col] = last.ch.at(0);
+        page.put(cell.row, cell.col, last.ch.at(0).unicode());
     }
-
-    QString text;
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
-        QString &line = it.value();
-        qsizetype end = line.size();
-        while (end > 0 && isTrailingSpace(line.at(end - 1).unicode())) --end;
-        line.truncate(end);
-        if (it.key() != std::floor(it.key()) && line.isEmpty()) continue;
-        if (it != lines.begin()) text += u'\n';
-        text += line;
-    }
-    while (text.endsWith(u'\n')) text.chop(1);
-    return text;
+    return page.text();
 }
 
 } // namespace qf

@@ -1,0 +1,55 @@
+#include "storage/search_source.h"
+
+#include "storage/json_read.h"
+#include "storage/record_json.h"
+#include "storage/workspace_paths.h"
+
+#include <array>
+
+namespace qf {
+namespace {
+
+enum RecordFile { BookFile, OutlineFile, PlacementFile, DeskFile, RecordFileCount };
+
+template <class FromJson>
+auto recordIn(const QString &root, const QString &path, FromJson fromJson, const char *what) {
+    const HostResult<QByteArray> bytes = wsReadBytes(root, path);
+    if (!bytes) throw PersistError(path, unreadableFileText, bytes.error());
+    return recordFromFile(path, parsedRecord(path, bytes.value()), fromJson, what);
+}
+
+} // namespace
+
+SearchScan scanSearchable(const QString &root, const QString &folder, const std::optional<SearchRecords> &known,
+                          const SheetCache::Known &sheets) {
+    SearchScan scan;
+    try {
+        const std::array<QStringView, RecordFileCount> files{bookRecordFile, outlineFile, placementFile, deskFile};
+        QStringList names;
+        for (QStringView file : files) names.append(file.toString());
+        const auto stamps = wsStamps(root, twRel(folder), names);
+        if (!stamps) throw StorageError(stamps.error());
+        if (stamps.value().contains(std::nullopt)) return scan;
+        const auto changed = [&](RecordFile file) { return !known || known->stamps[file] != stamps.value()[file]; };
+        const auto path = [&](RecordFile file) { return twRel(folder, files[file]); };
+
+        SearchRecords records = known.value_or(SearchRecords{});
+        records.stamps = stamps.value();
+        if (changed(BookFile)) {
+            const std::optional<Book> book = recordIn(root, path(BookFile), bookFromJson, "a book record");
+            if (!book) return scan;
+            records.book = *book;
+        }
+        if (changed(OutlineFile)) records.structure = recordIn(root, path(OutlineFile), outlineFromJson, "a chapter outline");
+        if (changed(PlacementFile)) records.order = recordIn(root, path(PlacementFile), placementFromJson, "a sheet order");
+        if (changed(DeskFile)) records.desk = recordIn(root, path(DeskFile), deskFromJson, "a desk");
+        scan.sheetIds = placedSheetIds(records.order);
+        scan.sheets = SheetCache::scan(root, folder, scan.sheetIds, sheets);
+        scan.records = std::move(records);
+    } catch (...) {
+        scan.failure = std::current_exception();
+    }
+    return scan;
+}
+
+} // namespace qf
