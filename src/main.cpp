@@ -45,6 +45,9 @@ int main(int argc, char **argv) {
         QApplication::setApplicationName(QStringLiteral("quirefold"));
         QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
         QGuiApplication::setDesktopFileName(qf::appIdentifier);
+        // Unpacked on a thread of their own while the program claims its place and makes its window. Only
+        // once the application stands: Qt takes the first thread that uses it for the main one.
+        qf::BuiltinFonts fonts;
 
         // A second program on the same workspace would interleave its saves with ours.
         qf::SingleProgram single(qf::runtimeFolder());
@@ -55,10 +58,10 @@ int main(int argc, char **argv) {
             failStart(QStringLiteral("quirefold is already running and does not answer"));
         }
         QApplication::setWindowIcon(qf::appIcon());
-        qf::registerBuiltinFonts();
         qf::theme::applyApplicationLook(app);
 
         qf::MainWindow window;
+        fonts.registerAll(); // before the screens measure any text
         qf::NativeChooser chooser(&window);
         auto *frame = new qf::AppFrame({chooser, qf::appDataFolder()});
         window.setCentralWidget(frame);
