@@ -63,6 +63,12 @@ void SoundEngine::initOn(std::unique_ptr<AudioOutput> output)
     applyMaster();
 }
 
+void SoundEngine::awaitRecordings()
+{
+    if (m_arriving.valid())
+        m_samples = m_arriving.get();
+}
+
 const SampleBank &SoundEngine::samples()
 {
     if (m_arriving.valid() && m_arriving.wait_for(std::chrono::seconds(0)) == std::future_status::ready)

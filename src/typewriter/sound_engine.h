@@ -32,11 +32,14 @@ public:
     SoundEngine(std::future<SampleBank> samples, quint32 seed);
     ~SoundEngine() override;
 
-    // Loads the built-in recordings and opens the audio output on the default device, both on threads of their
-    // own, so that the start waits for neither. Without a usable device every play stays silent.
+    // Opens the audio output on the default device on a thread of its own and starts decoding the built-in
+    // recordings alongside, so that the start goes on meanwhile. Without a usable device every play stays silent.
     void init();
     // The same on the given device.
     void init(const QAudioDevice &device);
+    // Waits for the recordings still being decoded. The start calls it before its first screen, after the work
+    // that ran alongside the decoding, so the recordings are in before any key can be struck.
+    void awaitRecordings();
 
     // The master level, linear from 0 to 1. Ignored before init().
     void setMasterVolume(double volume);
