@@ -60,8 +60,8 @@ Times timesOf(int runs, Work &&work) {
     return times;
 }
 
-// Prints the figure's and the reference's median times and the ratio of their processor times beside
-// the benchmark's own columns.
+// Prints the figure's and the reference's median times, the ratio of their processor times and that of
+// their wall times beside the benchmark's own columns.
 inline void reportAgainst(benchmark::State &state, const Times &figure, const Times &reference) {
     const double figureCpu = medianOf(figure.cpu);
     const double referenceCpu = medianOf(reference.cpu);
@@ -70,6 +70,8 @@ inline void reportAgainst(benchmark::State &state, const Times &figure, const Ti
     state.counters["reference_ms"] = medianOf(reference.wall);
     state.counters["reference_cpu_ms"] = referenceCpu;
     state.counters["ratio"] = referenceCpu > 0 ? figureCpu / referenceCpu : 0;
+    const double referenceWall = medianOf(reference.wall);
+    state.counters["wall_ratio"] = referenceWall > 0 ? medianOf(figure.wall) / referenceWall : 0;
 }
 
 } // namespace qf::bench

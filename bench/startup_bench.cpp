@@ -1,36 +1,28 @@
-// Start-up to the library: the frame built in the program's window on a workspace remembered from an
-// earlier run (twelve books with outlines and typed sheets, two of them shelved), timed until the
-// library has been painted. Beside it, what finding out whether the program already runs adds to a
-// start (its network library is loaded anyway, by the sound's multimedia library). The reference: a
-// bare main window with one label, shown and painted the same way.
+// Start-up: the program started as a process of its own, timed until its first screen has been painted
+// (it writes "painted" then and ends, see main.cpp), on an empty workspace and on one of twelve books
+// with outlines and typed sheets. The reference: a bare Qt Widgets window of the same size, started and
+// timed the same way. Starts of the two alternate, so that a change in the machine's load falls on both.
+// Under Xvfb when DISPLAY is set, on the offscreen platform otherwise. QUIREFOLD_BENCH_PROGRAM names
+// another build of the program to time (an earlier one, for a before and after).
 #include "bench_reference.h"
 #include "store_bench_books.h"
 
-#include "app/app_frame.h"
-#include "theme/application_look.h"
-#include "shell/builtin_fonts.h"
-#include "shell/main_window.h"
-#include "shell/single_program.h"
-#include "shell/platform/chooser.h"
+#include "shell/platform/app_identifier.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QLabel>
+#include <QCoreApplication>
+#include <QProcess>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 namespace {
 
 using namespace qf;
 
+constexpr int starts = 15;
 constexpr int books = 12;
 constexpr int sheetsPerLibraryBook = 20;
 
-class NoChooser : public Chooser {
-public:
-    QFuture<QStringList> open(const ChooserRequest &) override { return QtFuture::makeReadyFuture(QStringList()); }
-};
-
-void prepareWorkspace(const QString &root) {
+void fillWorkspace(const QString &root) {
     StorageWorker worker;
     const std::shared_ptr<WorkspaceStore> store = bench::openStore(root, worker);
     std::mt19937 random(1947);
@@ -58,87 +50,106 @@ void prepareWorkspace(const QString &root) {
     }
 }
 
-bench::Times bareWindows(int runs) {
-    return bench::timesOf(runs, [] {
-        QMainWindow window;
-        window.setCentralWidget(new QLabel(QStringLiteral("Library")));
-        window.show();
-        window.repaint();
-    });
+double childrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-void startToLibrary(benchmark::State &state) {
-    const auto workspace = bench::workspaceFolder(false);
-    prepareWorkspace(workspace->path());
-    QTemporaryDir dataHome;
-    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
-    QDir().mkpath(appDataFolder());
-    bench::writePlain(appDataFolder(), QStringLiteral("workspace.json"),
-                      QStringLiteral(R"({"rootPath":"%1"})").arg(workspace->path()).toUtf8());
-    NoChooser chooser;
+// A home of its own for the started programs: their data folder remembers `workspace`, and the
+// runtime folder, where the program claims its place, is theirs alone.
+class Home {
+public:
+    explicit Home(const QString &workspace) {
+        const QString home = m_folder.path();
+        for (const char *folder : {"data", "config", "runtime"}) QDir().mkpath(home + u'/' + QLatin1String(folder));
+        QFile(home + QStringLiteral("/runtime")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                  QFileDevice::ExeOwner);
+        bench::writePlain(home + QStringLiteral("/data/") + appIdentifier, QStringLiteral("workspace.json"),
+                          QStringLiteral(R"({"rootPath":"%1"})").arg(workspace).toUtf8());
+        m_environment.insert(QStringLiteral("HOME"), home);
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariableIsEmpty("DISPLAY")
+                                                                        ? QStringLiteral("offscreen")
+                                                                        : QStringLiteral("xcb"));
+        m_environment.insert(QStringLiteral("QUIREFOLD_QUIT_AFTER_FIRST_SCREEN"), QStringLiteral("1"));
+    }
+    const QProcessEnvironment &environment() const { return m_environment; }
 
-    bench::Times times;
-    bench::Stopwatch stopwatch;
+private:
+    QTemporaryDir m_folder;
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+};
+
+// One start: the wall time until the program said it painted, and its processor time to the end.
+void timeStart(const QString &program, const Home &home, bench::Times &into) {
+    QProcess process;
+    process.setProcessEnvironment(home.environment());
+    const double cpuBefore = childrenCpuMs();
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, {});
+    while (!process.canReadLine())
+        if (!process.waitForReadyRead(60000))
+            throw std::runtime_error(program.toStdString() + " painted nothing: " +
+                                     process.readAllStandardError().toStdString());
+    const double wall = double(clock.nsecsElapsed()) / 1e6;
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        throw std::runtime_error(program.toStdString() + " did not end well");
+    into.wall.push_back(wall);
+    into.cpu.push_back(childrenCpuMs() - cpuBefore);
+}
+
+QString programToTime() {
+    const QString chosen = qEnvironmentVariable("QUIREFOLD_BENCH_PROGRAM");
+    return chosen.isEmpty() ? QStringLiteral(QUIREFOLD_PROGRAM) : chosen;
+}
+
+void startTo(benchmark::State &state, const QString &workspace) {
+    const Home programHome(workspace);
+    const Home bareHome(workspace);
+    bench::Times program, bare;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        stopwatch.start();
-        auto window = std::make_unique<MainWindow>();
-        auto *frame = new AppFrame({chooser, appDataFolder()});
-        window->setCentralWidget(frame);
-        window->show();
-        bench::await(frame->start());
-        window->repaint();
-        stopwatch.stop(times);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (frame->screen() != AppFrame::Screen::Library) {
-            state.SkipWithError("the library was not shown");
+        try {
+            // The first start of each fills the system's caches (fonts, libraries); it is not counted.
+            bench::Times warmUp;
+            timeStart(programToTime(), programHome, warmUp);
+            timeStart(QStringLiteral(BARE_WINDOW_PROGRAM), bareHome, warmUp);
+            for (int i = 0; i < starts; ++i) {
+                timeStart(programToTime(), programHome, program);
+                timeStart(QStringLiteral(BARE_WINDOW_PROGRAM), bareHome, bare);
+            }
+        } catch (const std::exception &failure) {
+            state.SkipWithError(failure.what());
             return;
         }
-        state.PauseTiming();
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        state.SetIterationTime(bench::medianOf(program.wall) / 1e3);
     }
-    bench::reportAgainst(state, times, bareWindows(int(times.cpu.size())));
+    bench::reportAgainst(state, program, bare);
 }
 
-// A folder inside the runtime folder, where the program claims its place: usually a memory file system,
-// where the lock file's sync to disk costs nothing.
-QTemporaryDir inRuntimeFolder() { return QTemporaryDir(runtimeFolder() + QStringLiteral("/bench-XXXXXX")); }
-
-// Taking the place of the running program in an empty runtime folder: the lock file and the socket.
-void claimTheRunningPlace(benchmark::State &state) {
-    const QTemporaryDir runtime = inRuntimeFolder();
-    for (auto _ : state) {
-        SingleProgram single(runtime.path());
-        if (single.claim() != SingleProgram::Claim::Owner) state.SkipWithError("the place was not taken");
-    }
+void startToEmptyLibrary(benchmark::State &state) {
+    const auto workspace = bench::workspaceFolder(false);
+    startTo(state, workspace->path());
 }
 
-// Reference: one file made, written and removed in the same folder.
-void referenceFileMadeAndRemoved(benchmark::State &state) {
-    const QTemporaryDir runtime = inRuntimeFolder();
-    for (auto _ : state) {
-        QFile file(runtime.path() + QStringLiteral("/reference"));
-        file.open(QIODevice::WriteOnly);
-        file.write("12345\n");
-        file.close();
-        file.remove();
-    }
+void startToLibraryOfTwelveBooks(benchmark::State &state) {
+    const auto workspace = bench::workspaceFolder(false);
+    fillWorkspace(workspace->path());
+    startTo(state, workspace->path());
 }
 
-BENCHMARK(claimTheRunningPlace)->Unit(benchmark::kMicrosecond);
-BENCHMARK(referenceFileMadeAndRemoved)->Unit(benchmark::kMicrosecond);
-BENCHMARK(startToLibrary)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(startToEmptyLibrary)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(startToLibraryOfTwelveBooks)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerBuiltinFonts();
-    theme::applyApplicationLook(app);
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 #include "theme/application_look.h"
 #include "shell/app_icon.h"
 #include "shell/builtin_fonts.h"
+#include "shell/exit_after_paint.h"
 #include "shell/choosers.h"
 #include "shell/main_window.h"
 #include "shell/single_program.h"
@@ -37,11 +38,16 @@ void startUpMessages(QtMsgType type, const QMessageLogContext &, const QString &
 
 int main(int argc, char **argv) {
     try {
+        // For start-up benchmarks only: the program ends once its first screen has been painted.
+        const bool quitAfterFirstScreen = qEnvironmentVariableIsSet("QUIREFOLD_QUIT_AFTER_FIRST_SCREEN");
         const QtMessageHandler previous = qInstallMessageHandler(startUpMessages);
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("quirefold"));
         QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
         QGuiApplication::setDesktopFileName(qf::appIdentifier);
+        // Unpacked on a thread of their own while the program claims its place and makes its window. Only
+        // once the application stands: Qt takes the first thread that uses it for the main one.
+        qf::BuiltinFonts fonts;
 
         // A second program on the same workspace would interleave its saves with ours.
         qf::SingleProgram single(qf::runtimeFolder());
@@ -52,10 +58,10 @@ int main(int argc, char **argv) {
             failStart(QStringLiteral("quirefold is already running and does not answer"));
         }
         QApplication::setWindowIcon(qf::appIcon());
-        qf::registerBuiltinFonts();
         qf::theme::applyApplicationLook(app);
 
         qf::MainWindow window;
+        fonts.registerAll(); // before the screens measure any text
         qf::NativeChooser chooser(&window);
         auto *frame = new qf::AppFrame({chooser, qf::appDataFolder()});
         window.setCentralWidget(frame);
@@ -65,7 +71,9 @@ int main(int argc, char **argv) {
         if (!window.isVisible()) failStart(QStringLiteral("the main window could not be shown"));
         qInstallMessageHandler(previous);
         for (const QString &message : std::as_const(heldMessages)) std::fprintf(stderr, "%s\n", qUtf8Printable(message));
-        frame->start(); // runs on in the event loop: settings, typewriter, store, first screen
+        // runs on in the event loop: settings, typewriter, store, first screen
+        QCoro::Task<void> starting = frame->start();
+        if (quitAfterFirstScreen) starting.then([&window] { qf::exitAfterNextPaint(window); });
         const int status = app.exec();
         qf::keepPlacement(frame->localStore(), window);
         return status;

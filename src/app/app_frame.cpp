@@ -89,6 +89,7 @@ QCoro::Task<void> AppFrame::start() {
     m_typewriterView = m_parts.typewriterView(*this);
     adoptTypewriter();
     m_keys = std::make_unique<WindowKeys>(this, [this](const QKeyEvent &key) { return windowKey(key); });
+    m_sound.awaitRecordings();
 
     if (unreadable) {
         // Settings that cannot be read leave the folder to be chosen anew; the file stays as it is.

@@ -3,13 +3,15 @@
 #include "shell/app_icon.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QWidget>
 
 namespace qf {
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("quirefold"));
-    setWindowIcon(appIcon());
+    // The program sets the icon once for all its windows; unpacking its images again would slow the start.
+    if (QApplication::windowIcon().isNull()) setWindowIcon(appIcon());
     setMinimumSize(minimumInnerSize);
     resize(startSize);
     auto *desk = new QWidget(this);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace qf::theme {
 
@@ -52,9 +53,11 @@ QImage makeTexture(Texture texture) {
 }
 
 const QImage &texture(Texture texture) {
-    static const std::array tiles{makeTexture(Texture::Grain), makeTexture(Texture::Fiber),
-                                  makeTexture(Texture::DeskGrain), makeTexture(Texture::StampMask)};
-    return tiles[std::size_t(texture)];
+    // Each tile is made when first drawn: a screen that shows one waits for no other.
+    static std::array<std::optional<QImage>, 4> tiles;
+    std::optional<QImage> &tile = tiles[std::size_t(texture)];
+    if (!tile) tile = makeTexture(texture);
+    return *tile;
 }
 
 void fillWithTexture(QPainter &painter, const QPainterPath &shape, Texture which, QPointF origin) {

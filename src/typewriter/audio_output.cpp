@@ -3,6 +3,7 @@
 #include "typewriter/model/mixer.h"
 
 #include <QAudioSink>
+#include <QMediaDevices>
 #include <QTimer>
 
 #include <cmath>
@@ -37,7 +38,9 @@ std::optional<QAudioFormat> playableFormat(const QAudioDevice &device)
 // runs with the output's. (The sink's own pulling stalls on small buffers with some sound servers.)
 class SinkWorker : public QObject {
 public:
-    SinkWorker(Mixer &mixer, QAudioDevice device, QAudioFormat format, std::atomic<bool> &open)
+    // Without a device, the default one is looked up when the worker starts.
+    SinkWorker(Mixer &mixer, std::optional<QAudioDevice> device, std::optional<QAudioFormat> format,
+        std::atomic<bool> &open)
         : m_mixer(mixer)
         , m_device(std::move(device))
         , m_format(format)
@@ -47,8 +50,16 @@ public:
 
     void start()
     {
-        m_sink = new QAudioSink(m_device, m_format, this);
-        m_sink->setBufferSize(AudioOutput::bufferFrames * m_format.bytesPerFrame());
+        if (!m_device) {
+            m_device = QMediaDevices::defaultAudioOutput();
+            m_format = playableFormat(*m_device);
+        }
+        if (!m_format) {
+            m_open = false;
+            return;
+        }
+        m_sink = new QAudioSink(*m_device, *m_format, this);
+        m_sink->setBufferSize(AudioOutput::bufferFrames * m_format->bytesPerFrame());
         // Started and never stopped by us: a stopped sink is one that failed, and plays stop queueing up for it.
         connect(m_sink, &QAudioSink::stateChanged, this,
             [this](QAudio::State state) { m_open = state != QAudio::StoppedState; });
@@ -74,14 +85,14 @@ private:
     {
         if (m_sink->state() == QAudio::SuspendedState || m_sink->state() == QAudio::StoppedState)
             return;
-        const int frameBytes = m_format.bytesPerFrame();
+        const int frameBytes = m_format->bytesPerFrame();
         const qsizetype frames = m_sink->bytesFree() / frameBytes;
         if (frames <= 0)
             return;
         m_mix.resize(frames);
         m_mixer.render(m_mix.data(), frames);
         m_bytes.resize(frames * frameBytes);
-        const int channels = m_format.channelCount();
+        const int channels = m_format->channelCount();
         auto *out = reinterpret_cast<qint16 *>(m_bytes.data());
         for (float x : m_mix) {
             const auto value = qint16(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767));
@@ -92,8 +103,8 @@ private:
     }
 
     Mixer &m_mixer;
-    QAudioDevice m_device;
-    QAudioFormat m_format;
+    std::optional<QAudioDevice> m_device;
+    std::optional<QAudioFormat> m_format;
     std::atomic<bool> &m_open;
     QAudioSink *m_sink = nullptr;
     QIODevice *m_input = nullptr;
@@ -106,8 +117,18 @@ AudioOutput::AudioOutput(Mixer &mixer, const QAudioDevice &device)
     const auto format = playableFormat(device);
     if (!format)
         return;
+    start(new SinkWorker(mixer, device, format, m_open));
+}
+
+AudioOutput::AudioOutput(Mixer &mixer)
+{
+    start(new SinkWorker(mixer, std::nullopt, std::nullopt, m_open));
+}
+
+void AudioOutput::start(SinkWorker *worker)
+{
     m_open = true; // until the sink says otherwise, so the first plays wait for it rather than vanish
-    m_worker = new SinkWorker(mixer, device, *format, m_open);
+    m_worker = worker;
     m_worker->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     m_thread.setObjectName(QStringLiteral("audio"));

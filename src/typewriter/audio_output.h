@@ -20,6 +20,9 @@ public:
     static constexpr int bufferFrames = 1024;
 
     AudioOutput(Mixer &mixer, const QAudioDevice &device);
+    // On the system's default device, looked up on the audio thread: asking the sound server can take a
+    // while, and nobody waits for it. Open until the lookup finds no device that takes our formats.
+    explicit AudioOutput(Mixer &mixer);
     ~AudioOutput();
     AudioOutput(const AudioOutput &) = delete;
     AudioOutput &operator=(const AudioOutput &) = delete;
@@ -30,6 +33,8 @@ public:
     void resume();
 
 private:
+    void start(SinkWorker *worker);
+
     QThread m_thread;
     SinkWorker *m_worker = nullptr;
     std::atomic<bool> m_open = false;

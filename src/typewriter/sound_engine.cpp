@@ -37,14 +37,43 @@ SoundEngine::SoundEngine(SampleBank samples, quint32 seed)
     applyMaster();
 }
 
+SoundEngine::SoundEngine(std::future<SampleBank> samples, quint32 seed)
+    : SoundEngine(SampleBank(), seed)
+{
+    m_arriving = std::move(samples);
+}
+
 SoundEngine::~SoundEngine() = default;
+
+void SoundEngine::init()
+{
+    initOn(std::make_unique<AudioOutput>(m_mixer));
+}
 
 void SoundEngine::init(const QAudioDevice &device)
 {
-    m_samples = loadSampleBank(builtInSoundFolder);
-    m_output = std::make_unique<AudioOutput>(m_mixer, device);
+    initOn(std::make_unique<AudioOutput>(m_mixer, device));
+}
+
+void SoundEngine::initOn(std::unique_ptr<AudioOutput> output)
+{
+    m_arriving = std::async(std::launch::async, [] { return loadSampleBank(builtInSoundFolder); });
+    m_output = std::move(output);
     m_initialised = true;
     applyMaster();
+}
+
+void SoundEngine::awaitRecordings()
+{
+    if (m_arriving.valid())
+        m_samples = m_arriving.get();
+}
+
+const SampleBank &SoundEngine::samples()
+{
+    if (m_arriving.valid() && m_arriving.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        m_samples = m_arriving.get();
+    return m_samples;
 }
 
 void SoundEngine::setMasterVolume(double volume)
@@ -95,7 +124,7 @@ bool SoundEngine::isHeard() const
 std::optional<Voice> SoundEngine::voice(
     const QString &name, double level, std::optional<double> rate, double delaySeconds, std::optional<double> lowPassHz)
 {
-    const auto sample = m_samples.value(name);
+    const auto sample = samples().value(name);
     if (!sample)
         return {};
     const double gain = level * uniform(0.97, 1.03);

@@ -5,9 +5,9 @@
 #include "typewriter/typing_targets.h"
 
 #include <QAudioDevice>
-#include <QMediaDevices>
 #include <QRandomGenerator>
 
+#include <future>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -28,11 +28,18 @@ public:
     // Plays straight into mixer() without any audio output, from the given recordings and random seed, so that the
     // sound can be rendered offline.
     SoundEngine(SampleBank samples, quint32 seed);
+    // The same with recordings still on their way: plays stay silent until they are in, and never wait for them.
+    SoundEngine(std::future<SampleBank> samples, quint32 seed);
     ~SoundEngine() override;
 
-    // Loads the built-in recordings and opens the audio output on the device. Without a usable device every play
-    // stays silent.
-    void init(const QAudioDevice &device = QMediaDevices::defaultAudioOutput());
+    // Opens the audio output on the default device on a thread of its own and starts decoding the built-in
+    // recordings alongside, so that the start goes on meanwhile. Without a usable device every play stays silent.
+    void init();
+    // The same on the given device.
+    void init(const QAudioDevice &device);
+    // Waits for the recordings still being decoded. The start calls it before its first screen, after the work
+    // that ran alongside the decoding, so the recordings are in before any key can be struck.
+    void awaitRecordings();
 
     // The master level, linear from 0 to 1. Ignored before init().
     void setMasterVolume(double volume);
@@ -60,6 +67,9 @@ public:
     void playNoPaper() override;
 
 private:
+    void initOn(std::unique_ptr<AudioOutput> output);
+    // The recordings, once they are in; none before.
+    const SampleBank &samples();
     std::optional<Voice> voice(const QString &name, double level, std::optional<double> rate = {},
         double delaySeconds = 0, std::optional<double> lowPassHz = {});
     void play(std::initializer_list<std::optional<Voice>> voices);
@@ -70,6 +80,7 @@ private:
     Mixer m_mixer;
     std::unique_ptr<AudioOutput> m_output; // after the mixer: stops pulling before the mixer goes
     SampleBank m_samples;
+    std::future<SampleBank> m_arriving;
     QRandomGenerator m_random;
     QString m_lastKeySample;
     bool m_initialised = false;

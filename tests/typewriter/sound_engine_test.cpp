@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <future>
 #include <numbers>
 
 using namespace qf;
@@ -207,6 +208,24 @@ TEST(SoundEngine, StartsAtTheDefaultVolume)
     SoundEngine engine(markedBank(), 7);
     engine.playReturn();
     EXPECT_NEAR(render(engine, 0.01)[10], 0.55 * 0.5 * 0.62, 0.55 * 0.5 * 0.62 * 0.031);
+}
+
+// The recordings load in the background: a key struck before they are in neither waits for them nor sounds, and
+// the first key after they arrive is heard.
+TEST(SoundEngine, PlaysFromRecordingsThatArriveLater)
+{
+    std::promise<SampleBank> loading;
+    SoundEngine engine(loading.get_future(), 5);
+    engine.setMasterVolume(1);
+    engine.playStrike("o");
+    EXPECT_EQ(peak(render(engine, 0.3)), 0);
+
+    loading.set_value(markedBank());
+    engine.playStrike("o");
+    const auto heard = listen(engine);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(heard[0].sample.startsWith("key-"));
+    EXPECT_EQ(heard[1].sample, "space");
 }
 
 // A bell like the machine's: 2500 Hz with its overtone, fading by a fifth every 100 ms, 1.2 s long.
