@@ -4,6 +4,9 @@
 #include "storage/mirror_names.h"
 #include "storage/workspace_paths.h"
 
+#include "shell/platform/json_stream.h"
+
+#include <algorithm>
 #include <memory>
 
 namespace qf {
@@ -42,6 +45,24 @@ Json MirrorSyncIndex::toJson() const {
     return Json{{"updatedAt", updatedAt}, {"paths", std::move(paths)}};
 }
 
+QByteArray MirrorSyncIndex::toBytes() const {
+    JsonStream out;
+    out.beginObject();
+    out.key("updatedAt").whole(updatedAt);
+    out.key("paths").beginObject();
+    for (const auto &[path, entry] : paths_) {
+        const QByteArray key = path.toUtf8();
+        out.key(std::string_view(key.constData(), size_t(key.size()))).beginObject();
+        out.key("sha256").text(entry.sha256);
+        if (entry.sheetId) out.key("sheetId").text(*entry.sheetId);
+        if (entry.baseText) out.key("baseText").text(*entry.baseText);
+        out.endObject();
+    }
+    out.endObject();
+    out.endObject();
+    return out.take();
+}
+
 MirrorSyncIndex MirrorSyncIndex::fromJson(const Json &value) {
     MirrorSyncIndex index;
     if (!value.is_object()) return index;
@@ -75,25 +96,31 @@ QCoro::Task<std::optional<MirrorSyncSnapshot>> updateMirrorSync(FileAccess &fs, 
     // The change runs on the storage worker; a damaged record is reported here, with its path.
     auto damage = std::make_shared<QString>();
     auto written = std::make_shared<MirrorSyncSnapshot>();
-    FileAccess::Change change = [entries, now, last, damage,
-                                 written](const std::optional<QString> &current) -> HostResult<QString> {
+    FileAccess::BytesChange change = [entries, now, last, damage,
+                                      written](const std::optional<QByteArray> &current) -> HostResult<QByteArray> {
         MirrorSyncIndex index;
-        if (current && last && *current == last->file.text) {
+        if (current && last && *current == last->file.bytes) {
             index = last->index;
         } else if (current) {
             try {
-                index = MirrorSyncIndex::fromJson(parseRecordJson(current->toUtf8()));
+                index = MirrorSyncIndex::fromJson(parseRecordJson(*current));
             } catch (const std::invalid_argument &error) {
                 *damage = QString::fromUtf8(error.what());
                 return HostError{*damage};
             }
         }
-        for (const auto &[file, entry] : entries) index.set(file, entry);
-        index.updatedAt = now;
-        *written = {{{}, recordText(index.toJson())}, std::move(index)};
-        return written->file.text;
+        const bool same = current && std::all_of(entries.begin(), entries.end(), [&index](const auto &set) {
+            const MirrorSyncEntry *recorded = index.find(set.first);
+            return recorded && *recorded == set.second;
+        });
+        if (!same) {
+            for (const auto &[file, entry] : entries) index.set(file, entry);
+            index.updatedAt = now;
+        }
+        *written = {{{}, same ? *current : index.toBytes()}, std::move(index)};
+        return written->file.bytes;
     };
-    const std::optional<FileAccess::HeldText> held = last ? std::optional(last->file) : std::nullopt;
+    const std::optional<FileAccess::HeldBytes> held = last ? std::optional(last->file) : std::nullopt;
     std::optional<FileStamp> stamp;
     try {
         stamp = co_await fs.update(path, change, held);
