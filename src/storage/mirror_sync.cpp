@@ -1,10 +1,9 @@
 #include "storage/mirror_sync.h"
 
+#include "shell/platform/json_stream.h"
 #include "storage/json_read.h"
 #include "storage/mirror_names.h"
 #include "storage/workspace_paths.h"
-
-#include "shell/platform/json_stream.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,6 +16,18 @@ namespace {
 
 QString syncPath(const QString &folder) { return twRel(folder, mirrorSyncFile); }
 
+// One entry of the record's "paths", laid out where it stands: two levels deep.
+QByteArray laidOutEntry(const QString &path, const MirrorSyncEntry &entry) {
+    JsonStream out(JsonLayout::Indented, 2);
+    const QByteArray key = path.toUtf8();
+    out.key(std::string_view(key.constData(), size_t(key.size()))).beginObject();
+    out.key("sha256").text(entry.sha256);
+    if (entry.sheetId) out.key("sheetId").text(*entry.sheetId);
+    if (entry.baseText) out.key("baseText").text(*entry.baseText);
+    out.endObject();
+    return out.take();
+}
+
 } // namespace
 
 const MirrorSyncEntry *MirrorSyncIndex::find(const QString &path) const {
@@ -28,10 +39,12 @@ void MirrorSyncIndex::set(const QString &path, const MirrorSyncEntry &entry) {
     const auto found = index_.constFind(path);
     if (found != index_.constEnd()) {
         paths_[*found].second = entry;
+        laidOut_[*found].clear();
         return;
     }
     index_.insert(path, paths_.size());
     paths_.append({path, entry});
+    laidOut_.append(QByteArray());
 }
 
 Json MirrorSyncIndex::toJson() const {
@@ -46,21 +59,20 @@ Json MirrorSyncIndex::toJson() const {
 }
 
 QByteArray MirrorSyncIndex::toBytes() const {
-    JsonStream out;
-    out.beginObject();
-    out.key("updatedAt").whole(updatedAt);
-    out.key("paths").beginObject();
-    for (const auto &[path, entry] : paths_) {
-        const QByteArray key = path.toUtf8();
-        out.key(std::string_view(key.constData(), size_t(key.size()))).beginObject();
-        out.key("sha256").text(entry.sha256);
-        if (entry.sheetId) out.key("sheetId").text(*entry.sheetId);
-        if (entry.baseText) out.key("baseText").text(*entry.baseText);
-        out.endObject();
+    qsizetype size = 64;
+    for (qsizetype i = 0; i < paths_.size(); ++i) {
+        if (laidOut_[i].isEmpty()) laidOut_[i] = laidOutEntry(paths_[i].first, paths_[i].second);
+        size += laidOut_[i].size() + 1;
     }
-    out.endObject();
-    out.endObject();
-    return out.take();
+    QByteArray out;
+    out.reserve(size);
+    out += "{\n  \"updatedAt\": " + QByteArray::number(updatedAt) + ",\n  \"paths\": {";
+    for (qsizetype i = 0; i < paths_.size(); ++i) {
+        if (i > 0) out += ',';
+        out += laidOut_[i];
+    }
+    out += paths_.isEmpty() ? "}\n}" : "\n  }\n}";
+    return out;
 }
 
 MirrorSyncIndex MirrorSyncIndex::fromJson(const Json &value) {

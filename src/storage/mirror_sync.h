@@ -42,6 +42,9 @@ public:
 private:
     QList<std::pair<QString, MirrorSyncEntry>> paths_;
     QHash<QString, qsizetype> index_;
+    // Each entry as toBytes lays it out, kept until the entry changes: a record holds the text of every
+    // chapter, and a save changes one entry or two.
+    mutable QList<QByteArray> laidOut_;
 };
 
 // The book's sync record; a missing file reads as the empty record, a damaged one fails as corrupt.

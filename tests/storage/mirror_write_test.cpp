@@ -182,5 +182,12 @@ TEST(MirrorSyncRecord, IsLaidOutAsItsTreeIs) {
         index.updatedAt = 1709647330123;
         for (const auto &[path, entry] : entries) index.set(path, entry);
         EXPECT_EQ(index.toBytes(), writeJson(index.toJson()));
+        // An entry changed after the record was laid out once is laid out anew; a copy keeps its own.
+        if (entries.isEmpty()) continue;
+        const MirrorSyncIndex before = index;
+        index.set(entries.first().first, {"changed", "other-id", "Другой текст"});
+        index.set("Novel/new.md", {"new", std::nullopt, "new"});
+        EXPECT_EQ(index.toBytes(), writeJson(index.toJson()));
+        EXPECT_EQ(before.toBytes(), writeJson(before.toJson()));
     }
 }
