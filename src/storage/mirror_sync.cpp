@@ -38,6 +38,7 @@ const MirrorSyncEntry *MirrorSyncIndex::find(const QString &path) const {
 void MirrorSyncIndex::set(const QString &path, const MirrorSyncEntry &entry) {
     const auto found = index_.constFind(path);
     if (found != index_.constEnd()) {
+        if (paths_[*found].second == entry) return; // laid out as it stands
         paths_[*found].second = entry;
         laidOut_[*found].clear();
         return;
