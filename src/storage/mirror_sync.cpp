@@ -5,7 +5,6 @@
 #include "storage/mirror_names.h"
 #include "storage/workspace_paths.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace qf {
@@ -122,15 +121,9 @@ QCoro::Task<std::optional<MirrorSyncSnapshot>> updateMirrorSync(FileAccess &fs, 
                 return HostError{*damage};
             }
         }
-        const bool same = current && std::all_of(entries.begin(), entries.end(), [&index](const auto &set) {
-            const MirrorSyncEntry *recorded = index.find(set.first);
-            return recorded && *recorded == set.second;
-        });
-        if (!same) {
-            for (const auto &[file, entry] : entries) index.set(file, entry);
-            index.updatedAt = now;
-        }
-        *written = {{{}, same ? *current : index.toBytes()}, std::move(index)};
+        for (const auto &[file, entry] : entries) index.set(file, entry);
+        index.updatedAt = now;
+        *written = {{{}, index.toBytes()}, std::move(index)};
         return written->file.bytes;
     };
     const std::optional<FileAccess::HeldBytes> held = last ? std::optional(last->file) : std::nullopt;

@@ -139,14 +139,14 @@ TEST_F(MirrorWrite, EntriesSetMeanwhileByAnotherFlowAreKept) {
     }
 }
 
-// A pass that changes no file leaves the sync record as it is, its time included.
-TEST_F(MirrorWrite, APassThatChangesNothingLeavesTheSyncRecordAlone) {
+// A pass that changes no file still writes the sync record with its time, and its entries as they were.
+TEST_F(MirrorWrite, APassThatChangesNothingStillStampsTheSyncRecord) {
     MirrorMemo memo;
     mirror(threeUnsortedSheets(), memo);
-    const QString record = text("Novel/.typewriter/md-sync.json");
+    const MirrorSyncIndex first = sync();
     awaitTask(writeMirrors(fs, threeUnsortedSheets(), mirrorOptions(march5 + 5, false, QTimeZone(3600)), memo));
-    EXPECT_EQ(text("Novel/.typewriter/md-sync.json"), record);
-    EXPECT_EQ(sync().updatedAt, march5);
+    EXPECT_EQ(sync().updatedAt, march5 + 5);
+    EXPECT_EQ(sync().paths(), first.paths());
 }
 
 // What a remembered pass skips must never show: files edited outside are written again, and the sync
