@@ -42,24 +42,38 @@ HostResult<QList<std::optional<FileStamp>>> writeEach(const QString &root,
     return stamps;
 }
 
-HostResult<std::optional<FileStamp>> applyChange(const QString &root, const QString &path,
-                                                const FileAccess::Change &change,
-                                                const std::optional<FileAccess::HeldText> &held) {
+HostResult<QString> applyChange(const QString &root, const QString &path, const FileAccess::Change &change) {
     std::optional<QString> current;
+    auto present = wsExists(root, path);
+    if (!present) return failureOf(present);
+    if (present.value()) {
+        auto text = wsRead(root, path);
+        if (!text) return failureOf(text);
+        current = std::move(text).value();
+    }
+    return change(current);
+}
+
+HostResult<std::optional<FileStamp>> applyChange(const QString &root, const QString &path,
+                                                const FileAccess::BytesChange &change,
+                                                const std::optional<FileAccess::HeldBytes> &held) {
+    std::optional<QByteArray> current;
     if (held && stampOf(root, path) == held->stamp) {
-        current = held->text;
+        current = held->bytes;
     } else {
         auto present = wsExists(root, path);
         if (!present) return failureOf(present);
         if (present.value()) {
-            auto text = wsRead(root, path);
-            if (!text) return failureOf(text);
-            current = std::move(text).value();
+            auto bytes = wsReadBytes(root, path);
+            if (!bytes) return failureOf(bytes);
+            current = std::move(bytes).value();
         }
     }
     auto changed = change(current);
     if (!changed) return failureOf(changed);
-    if (const HostStatus written = wsWrite(root, path, changed.value()); !written) return failureOf(written);
+    if (changed.value() != current) {
+        if (const HostStatus written = wsWriteBytes(root, path, changed.value()); !written) return failureOf(written);
+    }
     return stampOf(root, path);
 }
 
@@ -77,6 +91,10 @@ QCoro::Task<QByteArray> FileAccess::readBytes(const QString &path) {
 
 QCoro::Task<void> FileAccess::write(const QString &path, const QString &text) {
     return settle(worker_.run([root = root_, path, text] { return wsWrite(root, path, text); }), path);
+}
+
+QCoro::Task<void> FileAccess::writeBytes(const QString &path, const QByteArray &utf8) {
+    return settle(worker_.run([root = root_, path, utf8] { return wsWriteBytes(root, path, utf8); }), path);
 }
 
 QCoro::Task<QList<ListEntry>> FileAccess::list(const QString &path) {
@@ -110,12 +128,13 @@ QCoro::Task<void> FileAccess::append(const QString &path, const QString &text) {
 
 QCoro::Task<void> FileAccess::update(const QString &path, Change change) {
     return settle(worker_.run([root = root_, path, change = std::move(change)] {
-        const auto stamp = applyChange(root, path, change, std::nullopt);
-        return stamp ? HostStatus(Done{}) : HostStatus(failureOf(stamp));
+        const auto changed = applyChange(root, path, change);
+        return changed ? wsWrite(root, path, changed.value()) : HostStatus(failureOf(changed));
     }), path);
 }
 
-QCoro::Task<std::optional<FileStamp>> FileAccess::update(QString path, Change change, std::optional<HeldText> held) {
+QCoro::Task<std::optional<FileStamp>> FileAccess::update(QString path, BytesChange change,
+                                                         std::optional<HeldBytes> held) {
     return settle(worker_.run([root = root_, path, change = std::move(change), held = std::move(held)] {
         return applyChange(root, path, change, held);
     }), path);

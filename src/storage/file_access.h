@@ -29,6 +29,7 @@ public:
     QCoro::Task<QByteArray> readBytes(const QString &path); // whatever the encoding
     // Afterwards the file holds exactly the text; missing folders are made; never left half written.
     QCoro::Task<void> write(const QString &path, const QString &text);
+    QCoro::Task<void> writeBytes(const QString &path, const QByteArray &utf8); // the same, for a text in UTF-8
     QCoro::Task<QList<ListEntry>> list(const QString &path); // sorted by name
     QCoro::Task<bool> exists(const QString &path);
     QCoro::Task<std::optional<FileStamp>> stamp(const QString &path); // see wsStamps
@@ -43,14 +44,16 @@ public:
     using Change = std::function<HostResult<QString>(const std::optional<QString> &current)>;
     QCoro::Task<void> update(const QString &path, Change change);
 
-    // A text a file holds for as long as it keeps the stamp it had when the text was written.
-    struct HeldText {
+    // The bytes a file holds for as long as it keeps the stamp it had when they were written.
+    struct HeldBytes {
         FileStamp stamp;
-        QString text;
+        QByteArray bytes;
     };
-    // As `update`, except that a file which still has the stamp of `held` is not read: its text is held's.
-    // Answers the stamp the file has afterwards.
-    QCoro::Task<std::optional<FileStamp>> update(QString path, Change change, std::optional<HeldText> held);
+    // As `update`, on the file's bytes, except that a file which still has the stamp of `held` is not
+    // read: its bytes are held's. An answer equal to the bytes the file holds is not written. Answers
+    // the stamp the file has afterwards.
+    using BytesChange = std::function<HostResult<QByteArray>(const std::optional<QByteArray> &current)>;
+    QCoro::Task<std::optional<FileStamp>> update(QString path, BytesChange change, std::optional<HeldBytes> held);
 
     // Writes each file as `write` does, in order and in one job of the worker, except a file that still
     // has the stamp `heldSince`: it was given to the file when this same text was written, so the text is

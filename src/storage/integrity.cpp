@@ -64,9 +64,10 @@ QString trashName(const QString &path, qint64 now) {
 // GCC 12 miscompiles some co_await expressions: temporaries handed to an awaited call, and co_await
 // inside a condition. Every value handed over and every awaited answer is a named local here.
 
-QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, QString text, HistoryKind kind) {
-    co_await fs.write(path, text);
-    const QString hash = sha256Hex(text);
+namespace {
+
+// The steps of a checked write after the file: its checksum, then the history line.
+QCoro::Task<void> recordChecksum(FileAccess &fs, QString folder, QString path, QString hash, HistoryKind kind) {
     const qint64 now = nowMs();
     const QString index = checksumsPath(folder);
     FileAccess::Change setChecksum = [path, hash, now](const std::optional<QString> &current) {
@@ -75,6 +76,24 @@ QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, QSt
     co_await fs.update(index, std::move(setChecksum));
     HistoryEntry entry{now, kind, path, hash};
     co_await appendHistory(fs, folder, std::move(entry));
+}
+
+} // namespace
+
+RecordBytes recordBytes(QByteArray utf8) {
+    QString hash = sha256HexOfUtf8(utf8);
+    return {std::move(utf8), std::move(hash)};
+}
+
+QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, QString text, HistoryKind kind) {
+    co_await fs.write(path, text);
+    const QString hash = sha256Hex(text);
+    co_await recordChecksum(fs, folder, path, hash, kind);
+}
+
+QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, RecordBytes record, HistoryKind kind) {
+    co_await fs.writeBytes(path, record.utf8);
+    co_await recordChecksum(fs, folder, path, record.sha256, kind);
 }
 
 QCoro::Task<void> appendHistory(FileAccess &fs, QString folder, HistoryEntry entry) {

@@ -43,9 +43,17 @@ QString historyLine(const HistoryEntry &entry);
 // with "_" for every "/" and "\".
 QString trashName(const QString &path, qint64 now);
 
+// A record's text in UTF-8 with its SHA-256, hashed once for the checksum index and the history alike.
+struct RecordBytes {
+    QByteArray utf8;
+    QString sha256;
+};
+RecordBytes recordBytes(QByteArray utf8);
+
 // Writes a record inside a book: the file, then its checksum, then a history line. A failure ends the
 // write there; the steps before it stay done, which is what checkUnfinishedSave finds later.
 QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, QString text, HistoryKind kind);
+QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, RecordBytes record, HistoryKind kind);
 
 QCoro::Task<void> appendHistory(FileAccess &fs, QString folder, HistoryEntry entry);
 

@@ -1,5 +1,6 @@
 #include "storage/mirror_sync.h"
 
+#include "shell/platform/json_stream.h"
 #include "storage/json_read.h"
 #include "storage/mirror_names.h"
 #include "storage/workspace_paths.h"
@@ -14,6 +15,18 @@ namespace {
 
 QString syncPath(const QString &folder) { return twRel(folder, mirrorSyncFile); }
 
+// One entry of the record's "paths", laid out where it stands: two levels deep.
+QByteArray laidOutEntry(const QString &path, const MirrorSyncEntry &entry) {
+    JsonStream out(JsonLayout::Indented, 2);
+    const QByteArray key = path.toUtf8();
+    out.key(std::string_view(key.constData(), size_t(key.size()))).beginObject();
+    out.key("sha256").text(entry.sha256);
+    if (entry.sheetId) out.key("sheetId").text(*entry.sheetId);
+    if (entry.baseText) out.key("baseText").text(*entry.baseText);
+    out.endObject();
+    return out.take();
+}
+
 } // namespace
 
 const MirrorSyncEntry *MirrorSyncIndex::find(const QString &path) const {
@@ -24,11 +37,14 @@ const MirrorSyncEntry *MirrorSyncIndex::find(const QString &path) const {
 void MirrorSyncIndex::set(const QString &path, const MirrorSyncEntry &entry) {
     const auto found = index_.constFind(path);
     if (found != index_.constEnd()) {
+        if (paths_[*found].second == entry) return; // laid out as it stands
         paths_[*found].second = entry;
+        laidOut_[*found].clear();
         return;
     }
     index_.insert(path, paths_.size());
     paths_.append({path, entry});
+    laidOut_.append(QByteArray());
 }
 
 Json MirrorSyncIndex::toJson() const {
@@ -40,6 +56,23 @@ Json MirrorSyncIndex::toJson() const {
         paths[path.toStdString()] = std::move(item);
     }
     return Json{{"updatedAt", updatedAt}, {"paths", std::move(paths)}};
+}
+
+QByteArray MirrorSyncIndex::toBytes() const {
+    qsizetype size = 64;
+    for (qsizetype i = 0; i < paths_.size(); ++i) {
+        if (laidOut_[i].isEmpty()) laidOut_[i] = laidOutEntry(paths_[i].first, paths_[i].second);
+        size += laidOut_[i].size() + 1;
+    }
+    QByteArray out;
+    out.reserve(size);
+    out += "{\n  \"updatedAt\": " + QByteArray::number(updatedAt) + ",\n  \"paths\": {";
+    for (qsizetype i = 0; i < paths_.size(); ++i) {
+        if (i > 0) out += ',';
+        out += laidOut_[i];
+    }
+    out += paths_.isEmpty() ? "}\n}" : "\n  }\n}";
+    return out;
 }
 
 MirrorSyncIndex MirrorSyncIndex::fromJson(const Json &value) {
@@ -75,14 +108,14 @@ QCoro::Task<std::optional<MirrorSyncSnapshot>> updateMirrorSync(FileAccess &fs, 
     // The change runs on the storage worker; a damaged record is reported here, with its path.
     auto damage = std::make_shared<QString>();
     auto written = std::make_shared<MirrorSyncSnapshot>();
-    FileAccess::Change change = [entries, now, last, damage,
-                                 written](const std::optional<QString> &current) -> HostResult<QString> {
+    FileAccess::BytesChange change = [entries, now, last, damage,
+                                      written](const std::optional<QByteArray> &current) -> HostResult<QByteArray> {
         MirrorSyncIndex index;
-        if (current && last && *current == last->file.text) {
+        if (current && last && *current == last->file.bytes) {
             index = last->index;
         } else if (current) {
             try {
-                index = MirrorSyncIndex::fromJson(parseRecordJson(current->toUtf8()));
+                index = MirrorSyncIndex::fromJson(parseRecordJson(*current));
             } catch (const std::invalid_argument &error) {
                 *damage = QString::fromUtf8(error.what());
                 return HostError{*damage};
@@ -90,10 +123,10 @@ QCoro::Task<std::optional<MirrorSyncSnapshot>> updateMirrorSync(FileAccess &fs, 
         }
         for (const auto &[file, entry] : entries) index.set(file, entry);
         index.updatedAt = now;
-        *written = {{{}, recordText(index.toJson())}, std::move(index)};
-        return written->file.text;
+        *written = {{{}, index.toBytes()}, std::move(index)};
+        return written->file.bytes;
     };
-    const std::optional<FileAccess::HeldText> held = last ? std::optional(last->file) : std::nullopt;
+    const std::optional<FileAccess::HeldBytes> held = last ? std::optional(last->file) : std::nullopt;
     std::optional<FileStamp> stamp;
     try {
         stamp = co_await fs.update(path, change, held);

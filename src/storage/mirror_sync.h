@@ -35,12 +35,16 @@ public:
     void set(const QString &path, const MirrorSyncEntry &entry); // replaces in place or appends
 
     Json toJson() const;
+    QByteArray toBytes() const; // the record's text as toJson lays it out, without building the tree
     // Anything but an object reads as the empty record; entries that are not objects are skipped.
     static MirrorSyncIndex fromJson(const Json &value);
 
 private:
     QList<std::pair<QString, MirrorSyncEntry>> paths_;
     QHash<QString, qsizetype> index_;
+    // Each entry as toBytes lays it out, kept until the entry changes: a record holds the text of every
+    // chapter, and a save changes one entry or two.
+    mutable QList<QByteArray> laidOut_;
 };
 
 // The book's sync record; a missing file reads as the empty record, a damaged one fails as corrupt.
@@ -49,13 +53,14 @@ QCoro::Task<MirrorSyncIndex> readMirrorSync(FileAccess &fs, QString folder);
 // A sync record as written, with what it reads as, so that the file is neither read nor parsed again
 // while it keeps the stamp of that write.
 struct MirrorSyncSnapshot {
-    FileAccess::HeldText file;
+    FileAccess::HeldBytes file;
     MirrorSyncIndex index;
 };
 
 // Sets the entries and `updatedAt` in the book's sync record, in one step of the storage worker, so
-// entries set meanwhile by another flow are kept. `last` spares reading and parsing the file while it
-// holds exactly its text. Answers the record as written, when the file has a stamp afterwards.
+// entries set meanwhile by another flow are kept; a record that holds those entries already is left as
+// it is. `last` spares reading and parsing the file while it holds exactly its text. Answers the record
+// as it stands afterwards, when the file has a stamp.
 QCoro::Task<std::optional<MirrorSyncSnapshot>> updateMirrorSync(FileAccess &fs, QString folder,
                                                                 QList<std::pair<QString, MirrorSyncEntry>> entries,
                                                                 qint64 now,

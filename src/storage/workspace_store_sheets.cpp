@@ -49,10 +49,12 @@ QCoro::Task<SheetRecord> WorkspaceStore::saveSheet(QString folder, SheetRecord r
     const QString sheets = twRel(folder, sheetsFolder);
     co_await fs_.mkdir(sheets);
     const quint64 write = ++sheetWrites_[path];
-    // A full page is megabytes of JSON: laid out on the storage worker, away from the typing.
-    const QFuture<QString> layingOut = worker_.run([record] { return QString::fromUtf8(sheetRecordText(record)); });
-    const QString json = co_await layingOut;
-    co_await writeRecordText(path, json, HistoryKind::Sheet);
+    // A full page is megabytes of JSON: laid out and hashed on the storage worker, away from the typing,
+    // and handed to the file as the bytes it becomes.
+    const QFuture<RecordBytes> layingOut = worker_.run([record] { return recordBytes(sheetRecordText(record)); });
+    const RecordBytes json = co_await layingOut;
+    ensureOpen();
+    co_await checkedWrite(fs_, folder, path, json, HistoryKind::Sheet);
     SheetSummary written = summarize(record, text);
     co_await rememberSheet(folder, record.id, write, std::move(written));
     if (mirrors) co_await writeMirrors(folder);

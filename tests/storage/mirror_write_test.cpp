@@ -116,14 +116,37 @@ TEST_F(MirrorWrite, ADamagedSyncRecordFailsThePassAndIsLeftAsItWas) {
     EXPECT_TRUE(exists("Novel/README.md")); // files written before stay
 }
 
+// Whether the pass remembers what it wrote or not, the record is read again once another flow wrote it.
 TEST_F(MirrorWrite, EntriesSetMeanwhileByAnotherFlowAreKept) {
-    mirror(emptyBook());
-    awaitTask(updateMirrorSync(fs, "Novel", {{"Novel/other.md", MirrorSyncEntry{"abc", "sheet", "base"}}}, march5 + 1));
-    mirror(emptyBook(), march5 + 2);
-    const MirrorSyncIndex index = sync();
-    EXPECT_EQ(index.updatedAt, march5 + 2);
-    EXPECT_EQ(*index.find("Novel/other.md"), (MirrorSyncEntry{"abc", "sheet", "base"}));
-    EXPECT_EQ(index.paths().first().first, "Novel/README.md"); // record order is first-written order
+    for (const bool remembering : {false, true}) {
+        SCOPED_TRACE(remembering ? "remembering" : "forgetful");
+        MirrorMemo memo;
+        const auto pass = [&](const MirrorBook &book, qint64 now) {
+            const MirrorOptions options = mirrorOptions(now, false, QTimeZone(3600));
+            if (remembering) awaitTask(writeMirrors(fs, book, options, memo));
+            else awaitTask(writeMirrors(fs, book, options));
+        };
+        MirrorBook book = emptyBook();
+        pass(book, march5);
+        awaitTask(
+            updateMirrorSync(fs, "Novel", {{"Novel/other.md", MirrorSyncEntry{"abc", "sheet", "base"}}}, march5 + 1));
+        book.book.spark.text = QStringLiteral("A new spark %1").arg(remembering);
+        pass(book, march5 + 2);
+        const MirrorSyncIndex index = sync();
+        EXPECT_EQ(index.updatedAt, march5 + 2);
+        EXPECT_EQ(*index.find("Novel/other.md"), (MirrorSyncEntry{"abc", "sheet", "base"}));
+        EXPECT_EQ(index.paths().first().first, "Novel/README.md"); // record order is first-written order
+    }
+}
+
+// A pass that changes no file still writes the sync record with its time, and its entries as they were.
+TEST_F(MirrorWrite, APassThatChangesNothingStillStampsTheSyncRecord) {
+    MirrorMemo memo;
+    mirror(threeUnsortedSheets(), memo);
+    const MirrorSyncIndex first = sync();
+    awaitTask(writeMirrors(fs, threeUnsortedSheets(), mirrorOptions(march5 + 5, false, QTimeZone(3600)), memo));
+    EXPECT_EQ(sync().updatedAt, march5 + 5);
+    EXPECT_EQ(sync().paths(), first.paths());
 }
 
 // What a remembered pass skips must never show: files edited outside are written again, and the sync
@@ -143,4 +166,28 @@ TEST_F(MirrorWrite, ARememberingPassRestoresOutsideEditsAndFollowsChangedSheets)
     const MirrorSyncIndex remembered = sync();
     mirror(book);
     EXPECT_EQ(sync().paths(), remembered.paths());
+}
+
+// The sync record is laid out without its tree, byte for byte as the tree would be.
+TEST(MirrorSyncRecord, IsLaidOutAsItsTreeIs) {
+    const QList<QList<std::pair<QString, MirrorSyncEntry>>> cases{
+        {},
+        {{"Novel/README.md", {"abc", std::nullopt, "# Novel\n"}}},
+        {{"Novel/Рукопись/00 Не разобранное/01 aaaaaaaa.md", {"def", "aaaaaaaa-1", "Тело «в кавычках» \"и\" \\ \t\x01"}},
+         {"Novel/only-hash.md", {"0123", std::nullopt, std::nullopt}},
+         {"Novel/emoji 📜.md", {"", "id", QString()}}},
+    };
+    for (const auto &entries : cases) {
+        MirrorSyncIndex index;
+        index.updatedAt = 1709647330123;
+        for (const auto &[path, entry] : entries) index.set(path, entry);
+        EXPECT_EQ(index.toBytes(), writeJson(index.toJson()));
+        // An entry changed after the record was laid out once is laid out anew; a copy keeps its own.
+        if (entries.isEmpty()) continue;
+        const MirrorSyncIndex before = index;
+        index.set(entries.first().first, {"changed", "other-id", "Другой текст"});
+        index.set("Novel/new.md", {"new", std::nullopt, "new"});
+        EXPECT_EQ(index.toBytes(), writeJson(index.toJson()));
+        EXPECT_EQ(before.toBytes(), writeJson(before.toJson()));
+    }
 }

@@ -1,5 +1,6 @@
 #include "store_fixture.h"
 
+#include "storage/mirror_names.h"
 #include "storage/model/outline.h"
 
 #include <QFileInfo>
@@ -203,6 +204,30 @@ TEST_F(WorkspaceStoreSheetsTest, EverySearchSeesTheFilesAsTheyAreNow) {
         EXPECT_EQ(kinds(), step.hits);
     }
     EXPECT_TRUE(exists(twRel(book.folderName, deskFile)));
+}
+
+// The store remembers the sheet texts and the mirror files it wrote; a sheet's Markdown file edited
+// between two saves is still taken back at the next opening, and the mirror then follows the merged
+// sheet, not what the store remembers.
+TEST_F(WorkspaceStoreSheetsTest, AMirrorFileEditedBetweenSavesIsTakenBackNotOverwrittenFromMemory) {
+    const SheetRecord sheet = awaitTask(store->saveSheet(book.folderName, sheetWithText("альфа")));
+    placeUnsorted({sheet.id});
+    awaitTask(store->writeMirrors(book.folderName));
+    const QString file = bookRel(book.folderName, unsortedFolder, unsortedSheetFileName(1, sheet.id));
+    const QString written = readFile(file);
+    ASSERT_TRUE(written.contains("альфа"));
+    writeFile(file, QString(written).replace("альфа", "омега")); // the same size, in place
+
+    ASSERT_TRUE(awaitTask(store->loadBook(book.id)));
+    const std::optional<SheetRecord> merged = awaitTask(store->loadSheet(book.folderName, sheet.id));
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(sheetText(merged->sheet).trimmed(), "омега");
+    awaitTask(store->writeMirrors(book.folderName));
+    EXPECT_TRUE(readFile(file).contains("омега"));
+    EXPECT_FALSE(readFile(file).contains("альфа"));
+    EXPECT_EQ(awaitTask(store->loadBook(book.id))->order.unsorted, QStringList{sheet.id}); // nothing more to take back
+    EXPECT_EQ(historyKinds(book.folderName).count("revision"), 1);
+    EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
 }
 
 TEST_F(WorkspaceStoreSheetsTest, SearchFindsEveryKindInBookAndLibraryOrder) {

@@ -17,6 +17,9 @@ namespace qf {
 class JsonStream {
 public:
     explicit JsonStream(JsonLayout layout = JsonLayout::Indented) : indented_(layout == JsonLayout::Indented) {}
+    // Goes on inside `depth` containers opened elsewhere: a piece laid out apart, to be put in place
+    // later, as the first item of its container (a comma goes before any other).
+    JsonStream(JsonLayout layout, int depth) : indented_(layout == JsonLayout::Indented), depth_(depth) {}
 
     JsonStream &beginObject() { return open('{'); }
     JsonStream &endObject() { return close('}'); }

@@ -116,6 +116,12 @@ HostStatus wsWrite(const QString &root, const QString &rel, const QString &conte
     return replaceFile(target.value(), contents);
 }
 
+HostStatus wsWriteBytes(const QString &root, const QString &rel, const QByteArray &utf8) {
+    auto target = fileToWrite(root, rel);
+    if (!target) return failureOf(target);
+    return replaceFile(target.value(), utf8);
+}
+
 HostStatus wsAppend(const QString &root, const QString &rel, const QString &text) {
     auto target = fileToWrite(root, rel);
     if (!target) return failureOf(target);

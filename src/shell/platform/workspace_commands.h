@@ -27,6 +27,7 @@ struct ListEntry {
 HostResult<QString> wsRead(const QString &root, const QString &rel);
 HostResult<QByteArray> wsReadBytes(const QString &root, const QString &rel); // whatever the encoding
 HostStatus wsWrite(const QString &root, const QString &rel, const QString &contents);
+HostStatus wsWriteBytes(const QString &root, const QString &rel, const QByteArray &utf8); // text already in UTF-8
 HostResult<QList<ListEntry>> wsList(const QString &root, const QString &rel); // sorted by name, UTF-8 byte order
 HostResult<bool> wsExists(const QString &root, const QString &rel);
 HostStatus wsMkdir(const QString &root, const QString &rel);

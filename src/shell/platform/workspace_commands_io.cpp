@@ -93,6 +93,8 @@ bool alreadyHolds(const fs::path &target, const QByteArray &bytes) {
     return current && current.value() == bytes;
 }
 
+HostError roundTripFailed() { return HostError{QStringLiteral("temporary write did not round-trip")}; }
+
 fs::path temporaryFor(const fs::path &target) {
     const std::string name = target.filename().string();
     const bool hasName = !name.empty() && name != "." && name != "..";
@@ -141,10 +143,12 @@ HostResult<QString> readText(const fs::path &path) {
 // takes the target's name. The rename is atomic: whatever fails, the target holds the old text or the
 // new one, never a mixture.
 HostStatus replaceFile(const fs::path &target, const QString &contents) {
-    const QString roundTripFailed = QStringLiteral("temporary write did not round-trip");
     // A lone surrogate has no UTF-8 form: the file would not give back the text.
-    if (!contents.isValidUtf16()) return HostError{roundTripFailed};
-    const QByteArray bytes = contents.toUtf8();
+    if (!contents.isValidUtf16()) return roundTripFailed();
+    return replaceFile(target, contents.toUtf8());
+}
+
+HostStatus replaceFile(const fs::path &target, const QByteArray &bytes) {
     if (alreadyHolds(target, bytes)) return Done{};
     const fs::path temporary = temporaryFor(target);
     if (auto written = writeDurably(temporary, bytes); !written) return written;
@@ -154,7 +158,7 @@ HostStatus replaceFile(const fs::path &target, const QString &contents) {
     if (!readBack) return failureOf(readBack);
     if (readBack.value() != bytes) {
         ::unlink(temporary.c_str());
-        return HostError{roundTripFailed};
+        return roundTripFailed();
     }
     if (HostStatus renamed = renamePath(temporary, target); !renamed) {
         ::unlink(temporary.c_str());

@@ -24,6 +24,8 @@ HostResult<QString> readText(const std::filesystem::path &path);
 
 // Replaces the file with exactly `contents`, or leaves the old file as it was and answers why.
 HostStatus replaceFile(const std::filesystem::path &target, const QString &contents);
+// The same for a text already encoded as UTF-8, such as a record laid out straight into bytes.
+HostStatus replaceFile(const std::filesystem::path &target, const QByteArray &bytes);
 
 HostStatus appendToFile(const std::filesystem::path &target, const QString &text);
 
