@@ -63,6 +63,9 @@ protected:
         } catch (const std::exception &) {
             failed = true;
         }
+        // Work the action set going may strike after it returned (a slow machine, a sanitized build):
+        // its report is waited for here, not taken for the next step's.
+        if (file_faults::struck()) waitUntil([&failed] { return failed; }, 5000);
         QObject::disconnect(told);
         const bool struck = file_faults::struck();
         file_faults::disarm();
