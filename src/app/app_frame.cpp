@@ -168,7 +168,7 @@ void AppFrame::showError(const ErrorReport &report) {
 }
 
 void AppFrame::noteSaved() {
-    m_status.post(QStringLiteral("Saved"));
+    m_status.postRoutine(QStringLiteral("Saved"));
     if (m_errorPanel && m_overlay->content() == m_errorPanel) m_overlay->dismiss();
 }
 

@@ -38,7 +38,7 @@ QCoro::Task<bool> BookFlows::openBook(QString bookId, BookTarget target) {
     co_await saveOpenBook(store);
     std::optional<OpenBook> loaded = co_await store->loadBook(bookId);
     if (!loaded) co_return false;
-    co_await recoverTyping(store, loaded->book);
+    const int recovered = co_await recoverTyping(store, loaded->book);
     loaded->book = co_await store->refreshBookStats(loaded->book, loaded->order);
     QList<CutRecord> cuts = co_await store->loadCut(loaded->book.folderName);
     const LastPlace place = loaded->book.lastPlace;
@@ -47,18 +47,21 @@ QCoro::Task<bool> BookFlows::openBook(QString bookId, BookTarget target) {
         co_await enterTypewriter(place);
     else
         m_frame.showScreen(AppFrame::Screen::Book);
+    // Told once the screen is up: the typewriter writes its own line as it is entered.
+    if (recovered > 0) m_frame.status().postNotice(recoveredText(recovered));
     co_return true;
 }
 
 // Typing journaled by a run that stopped before saving it goes onto its sheets first. Should that
 // fail, the book opens all the same and the journal waits for the next opening.
-QCoro::Task<void> BookFlows::recoverTyping(std::shared_ptr<WorkspaceStore> store, Book book) {
+QCoro::Task<int> BookFlows::recoverTyping(std::shared_ptr<WorkspaceStore> store, Book book) {
     try {
         const int recovered = co_await recoverJournaledTyping(store, m_frame.keystrokes(), book.id, book.folderName);
-        if (recovered > 0) m_frame.status().post(recoveredText(recovered));
+        co_return recovered;
     } catch (...) {
         m_frame.showFailure(std::current_exception());
     }
+    co_return 0;
 }
 
 QCoro::Task<void> BookFlows::leaveBook() {

@@ -58,7 +58,8 @@ private:
     // Every record of the open book, its figures and its mirror.
     QCoro::Task<void> saveWhole(std::shared_ptr<WorkspaceStore> store);
     QCoro::Task<void> enterTypewriter(LastPlace place);
-    QCoro::Task<void> recoverTyping(std::shared_ptr<WorkspaceStore> store, Book book);
+    // Answers the number of characters recovered.
+    QCoro::Task<int> recoverTyping(std::shared_ptr<WorkspaceStore> store, Book book);
     // The typewriter while it holds a sheet of the open book.
     TypewriterView *typewriterOfOpenBook() const;
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
+
+#include <chrono>
 
 namespace qf {
 
@@ -14,7 +17,13 @@ public:
 
     // Writes the text; the line is shown when the text is not empty.
     void post(const QString &text);
+    // A message the writer must get to read ("Recovered …"): for `noticeHold` a routine one leaves it standing.
+    void postNotice(const QString &text);
+    // A routine message ("Saved"), written unless a notice still stands.
+    void postRoutine(const QString &text);
     void clear();
+
+    static constexpr std::chrono::milliseconds noticeHold{10000};
 
     const QString &text() const { return m_text; }
     bool isShown() const { return m_shown; }
@@ -26,6 +35,7 @@ signals:
 private:
     QString m_text;
     bool m_shown = false;
+    QDeadlineTimer m_noticeStands{0};
 };
 
 } // namespace qf

@@ -5,6 +5,7 @@
 #include "app/typewriter_screen_view.h"
 #include "book/book_spaces.h"
 #include "storage/keystroke_journal.h"
+#include "typewriter/machine_panel_top.h"
 #include "typewriter/typewriter_screen.h"
 #include "typewriter/typing_loop.h"
 #include "typewriter/visit_flows.h"
@@ -23,8 +24,11 @@ QString sheetTextIn(FrameHarness &app, const QString &folder, const QString &she
     return record ? sheetText(record->sheet).trimmed() : QString();
 }
 
+class KeystrokeRecovery : public testing::TestWithParam<BookTarget> {};
+
 // The frame goes without a save, as at a kill: what the journal holds is all that is left of the typing.
-TEST(KeystrokeRecovery, TypingARunLeftUnsavedIsOnTheSheetAtTheNextOpeningAndTheWriterIsTold) {
+// The writer is told on the screen the book opens on, and the next save's "Saved" leaves the message up.
+TEST_P(KeystrokeRecovery, TypingARunLeftUnsavedIsOnTheSheetAtTheNextOpeningAndTheWriterIsTold) {
     auto stopped = std::make_unique<FrameHarness>(programParts());
     stopped->workspace.setAutoRemove(false);
     stopped->dataHome.setAutoRemove(false);
@@ -48,15 +52,22 @@ TEST(KeystrokeRecovery, TypingARunLeftUnsavedIsOnTheSheetAtTheNextOpeningAndTheW
     next.start();
     QStringList told;
     QObject::connect(&next.frame->status(), &StatusLine::posted, [&told](const QString &text) { told << text; });
-    ASSERT_TRUE(awaitTask(next.frame->books().openBook(book.id, BookTarget::inSpace(spaceTitlePage))));
+    ASSERT_TRUE(awaitTask(next.frame->books().openBook(book.id, GetParam())));
 
     EXPECT_EQ(sheetTextIn(next, book.folderName, live), QStringLiteral("Night fell"));
-    EXPECT_EQ(told.filter(QStringLiteral("Recovered")),
-              QStringList{QStringLiteral("Recovered 9 characters typed before the program stopped.")});
+    const QString recovered = QStringLiteral("Recovered 9 characters typed before the program stopped.");
+    EXPECT_EQ(told.filter(QStringLiteral("Recovered")), QStringList{recovered});
+    next.frame->noteSaved();
+    EXPECT_EQ(next.frame->status().text(), recovered);
+    if (GetParam().typewriter) EXPECT_EQ(typewriterOf(next).topPanel().status(), recovered);
     EXPECT_FALSE(QFile::exists(appDataFolder() + QStringLiteral("/journal/") + book.id + u'/' + live));
     QDir(root).removeRecursively();
     QDir(dataHome).removeRecursively();
 }
+
+INSTANTIATE_TEST_SUITE_P(Opening, KeystrokeRecovery,
+                         testing::Values(BookTarget::inSpace(spaceTitlePage), BookTarget::atTypewriter()),
+                         [](const auto &info) { return info.param.typewriter ? "AtTheTypewriter" : "OnTheTitlePage"; });
 
 } // namespace
 } // namespace qf::test
