@@ -5,13 +5,12 @@
 // drawing the 300 sheet pictures.
 #include "store_bench_books.h"
 
+#include "widget_bench_main.h"
 #include "book/book_screen.h"
 #include "book/book_session.h"
 #include "book/bound_book.h"
 #include "book/bound_pages.h"
-#include "shell/builtin_fonts.h"
 #include "storage/sheet_summary.h"
-#include "theme/application_look.h"
 #include "typewriter/model/typefaces.h"
 #include "typewriter/sheet_export.h"
 
@@ -180,10 +179,5 @@ BENCHMARK(pdfExport)->Iterations(1)->UseManualTime()->Unit(benchmark::kMilliseco
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerBuiltinFonts();
-    theme::applyApplicationLook(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -3,13 +3,12 @@
 // painted before the next. Reported: the median and the 90th percentile time per pointer move, and
 // beside them a same-run reference, a bare blit of the viewport's size, with the ratio. On a machine
 // shared with other work the processor time per move (all threads of the process) is the steadier one.
+#include "widget_bench_main.h"
 #include "book/desk_space.h"
 #include "book/desk_threads.h"
 #include "book/model/desk_items.h"
 #include "book/model/desk_links.h"
 #include "book/tilted_object.h"
-#include "shell/builtin_fonts.h"
-#include "theme/application_look.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -154,10 +153,5 @@ void dragAcrossDesk(benchmark::State &state) {
 BENCHMARK(dragAcrossDesk)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    registerBuiltinFonts();
-    theme::applyApplicationLook(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return runWidgetBenchmarks(argc, argv);
 }

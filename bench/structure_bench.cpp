@@ -3,14 +3,13 @@
 // sheet drag with the layout and repaint it causes, as the event loop would carry them out; and a frame
 // of rows sliding aside, the whole visible tree painted again (median and 90th percentile). The same-run
 // reference is a bare blit of a window-sized image; the 90th percentiles are also given as multiples of it.
+#include "widget_bench_main.h"
 #include "book/outline_bar.h"
 #include "book/outline_tree.h"
 #include "book/row_drag.h"
 #include "book/sheet_drag.h"
 #include "book/sheet_view.h"
 #include "book/structure_space.h"
-#include "shell/builtin_fonts.h"
-#include "theme/application_look.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -199,11 +198,5 @@ BENCHMARK(sheetDragMove)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerBuiltinFonts();
-    theme::applyApplicationLook(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

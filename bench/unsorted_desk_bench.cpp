@@ -4,10 +4,9 @@
 // the 300 sheets' summaries alone.
 #include "store_bench_books.h"
 
+#include "widget_bench_main.h"
 #include "book/sheet_view.h"
 #include "book/unsorted_desk.h"
-#include "shell/builtin_fonts.h"
-#include "theme/application_look.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -132,10 +131,5 @@ BENCHMARK(deskDrawn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations
 BENCHMARK(everyPreviewFilled)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    registerBuiltinFonts();
-    theme::applyApplicationLook(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    return runWidgetBenchmarks(argc, argv);
 }
