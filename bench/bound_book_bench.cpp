@@ -10,7 +10,7 @@
 #include "book/book_session.h"
 #include "book/bound_book.h"
 #include "book/bound_pages.h"
-#include "storage/sheet_summary.h"
+#include "storage/sheet_record_read.h"
 #include "typewriter/model/typefaces.h"
 #include "typewriter/sheet_export.h"
 
@@ -110,7 +110,7 @@ void firstPage(benchmark::State &state) {
         timer.restart();
         QFile file(path);
         file.open(QIODevice::ReadOnly);
-        const std::optional<SheetSummary> summary = quickSummary(file.readAll());
+        const std::optional<SheetSummary> summary = sheetSummaryFromText(path, file.readAll());
         referenceMs = double(timer.nsecsElapsed()) / 1e6;
         if (!summary) state.SkipWithError("reference sheet unreadable");
     }
