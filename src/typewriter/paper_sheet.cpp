@@ -62,7 +62,7 @@ void PaperSheet::add(double row, int col, const Strike &strike) {
 
 void PaperSheet::invalidate() {
     m_glyphs = Sprite();
-    m_picture = QImage();
+    m_pictureKey = {};
 }
 
 QSizeF PaperSheet::size() const { return {pageCols * m_cellWidth, m_pageRows * m_lineHeight}; }
@@ -108,7 +108,7 @@ void PaperSheet::ensureLayers(const LayerFrame &frame) {
                 p.fillRect(QRectF(0, platenHalf, w, h), under);
             },
             SpriteGround::Opaque);
-        m_picture = QImage();
+        m_pictureKey = {};
     }
     if (!m_glyphs.fits(frame)) {
         m_glyphs = makeSprite(frame, QRectF(0, 0, w, h), [&](QPainter &p) {
@@ -126,7 +126,7 @@ void PaperSheet::ensureLayers(const LayerFrame &frame) {
                 p.drawLine(QPointF(0, y), QPointF(w, y));
             }
         });
-        m_picture = QImage();
+        m_pictureKey = {};
     }
 }
 
@@ -164,11 +164,13 @@ void PaperSheet::paintSheet(QPainter &painter, const LayerFrame &frame, QPointF 
 }
 
 void PaperSheet::paintPicture(const LayerFrame &frame, QPointF paper, const QRectF &held, const PictureKey &key) {
-    const bool whole = m_picture.isNull() || key != m_pictureKey;
+    const bool whole = key != m_pictureKey;
     if (!whole && m_unpictured.isEmpty()) return;
     const double dpr = frame.devicePixelRatio;
     if (whole) {
-        m_picture = QImage((QSizeF(held.width(), key.bottom - key.top) * dpr).toSize(), QImage::Format_RGB32);
+        // Kept when the size holds (a feed under a full window): no fresh pages to fault in each frame.
+        const QSize size = (QSizeF(held.width(), key.bottom - key.top) * dpr).toSize();
+        if (m_picture.size() != size) m_picture = QImage(size, QImage::Format_RGB32);
         m_picture.setDevicePixelRatio(dpr);
         m_pictureKey = key;
     }

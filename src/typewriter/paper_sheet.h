@@ -72,7 +72,7 @@ private:
     // The sheet's shown rows as the layers make them, in one opaque image: while the rows stay put (a line
     // being typed) each paint only copies it, wherever the carriage has taken the sheet.
     QImage m_picture;
-    PictureKey m_pictureKey;
+    PictureKey m_pictureKey; // the unset key matches no frame: the picture is to be made
     QRectF m_unpictured; // paper px: strikes the picture does not show yet
 };
 
