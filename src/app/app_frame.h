@@ -80,7 +80,8 @@ public:
     LibraryFlows &library() const { return *m_library; }
     RestoreFlows &restore() const { return *m_restore; }
     SetupFlows &setup() const { return *m_setup; }
-    BookView &bookView() const { return *m_bookView; }
+    // Built on first use: a start that shows the library does not wait for the book screen.
+    BookView &bookView();
     TypewriterView *typewriterView() const { return m_typewriterView.get(); }
 
     SetupScreen &setupScreen() const { return *m_setupScreen; }
