@@ -72,8 +72,10 @@ int main(int argc, char **argv) {
         for (const QString &message : std::as_const(heldMessages)) std::fprintf(stderr, "%s\n", qUtf8Printable(message));
         // runs on in the event loop: settings, typewriter, store, first screen
         QCoro::Task<void> starting = frame->start();
-        starting.then([&window, quitAfterFirstScreen] {
+        starting.then([&window, frame, quitAfterFirstScreen] {
             if (quitAfterFirstScreen) qf::exitAfterNextPaint(window);
+            // What the first screen does not need follows it.
+            qf::afterNextPaint(window, [frame] { frame->openSoundOutput(); });
             qf::wearIconAfterNextPaint(window);
         });
         const int status = app.exec();

@@ -49,6 +49,9 @@ public:
 
     // Runs once: the settings, the sound and the typewriter, then the store and the first screen.
     QCoro::Task<void> start();
+    // Opens the sound's output, which loads the sound server's libraries: the program does it once the first screen
+    // is painted. Plays made before queue for it.
+    void openSoundOutput() { m_sound.openOutput(); }
 
     Screen screen() const { return m_screen; }
     void showScreen(Screen screen);

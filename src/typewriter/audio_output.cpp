@@ -10,21 +10,25 @@
 
 namespace qf {
 
-AudioOutput::AudioOutput(Mixer &mixer, const QString &modulePath) {
-    if (modulePath.isEmpty()) return;
-    m_open = true; // until the sink says otherwise, so the first plays wait for it rather than vanish
+AudioOutput::AudioOutput(Mixer &mixer, const QString &modulePath) : m_mixer(mixer), m_modulePath(modulePath) {
+    // Open until the sink says otherwise, so the first plays wait for it rather than vanish.
+    m_open = !modulePath.isEmpty();
+}
+
+void AudioOutput::open() {
+    if (!m_open || m_context) return;
     m_context = new QObject;
     m_context->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
     m_thread.setObjectName(QStringLiteral("audio"));
     m_thread.start(QThread::TimeCriticalPriority);
-    QMetaObject::invokeMethod(m_context, [this, &mixer, modulePath] {
+    QMetaObject::invokeMethod(m_context, [this] {
         // Never unloaded: the sink's code must outlive the thread's last event.
-        QLibrary module(modulePath);
-        const auto open = reinterpret_cast<OpenAudioSink>(module.resolve(openAudioSinkSymbol));
-        AudioSinkRequest request{[&mixer](float *out, qsizetype frames) { mixer.render(out, frames); }, &m_open,
+        QLibrary module(m_modulePath);
+        const auto openSink = reinterpret_cast<OpenAudioSink>(module.resolve(openAudioSinkSymbol));
+        AudioSinkRequest request{[this](float *out, qsizetype frames) { m_mixer.render(out, frames); }, &m_open,
                                  bufferFrames};
-        m_sink = open ? open(request) : nullptr;
+        m_sink = openSink ? openSink(request) : nullptr;
         if (m_sink) m_sink->setParent(m_context);
         else m_open = false;
     });

@@ -20,7 +20,8 @@ public:
     // feels immediate, while the audio thread, topping it up every few ms, still has slack on a loaded machine.
     static constexpr int bufferFrames = 1024;
 
-    // Through the audio module at `modulePath`; none, or one that cannot be loaded, leaves the output closed.
+    // Through the audio module at `modulePath`, once open() is called; plays made before then queue in the mixer.
+    // No module, or one that cannot be loaded, leaves the output closed.
     AudioOutput(Mixer &mixer, const QString &modulePath);
     ~AudioOutput();
     AudioOutput(const AudioOutput &) = delete;
@@ -29,6 +30,9 @@ public:
     // The module beside the program, or where it is installed; empty when there is none.
     static QString installedModule();
 
+    // Loads the module and opens the device on the audio thread. Once only.
+    void open();
+
     // True while a sink pulls the mixer (running or suspended) or is still being opened; false without a device
     // or once the sink has failed.
     bool isOpen() const;
@@ -36,6 +40,8 @@ public:
     void resume();
 
 private:
+    Mixer &m_mixer;
+    QString m_modulePath;
     QThread m_thread;
     QObject *m_context = nullptr; // lives on the audio thread and owns the sink there
     AudioSink *m_sink = nullptr;  // touched on the audio thread only

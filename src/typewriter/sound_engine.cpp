@@ -55,6 +55,12 @@ void SoundEngine::init(const QString &audioModule)
     initOn(std::make_unique<AudioOutput>(m_mixer, audioModule));
 }
 
+void SoundEngine::openOutput()
+{
+    if (m_output)
+        m_output->open();
+}
+
 void SoundEngine::initOn(std::unique_ptr<AudioOutput> output)
 {
     m_arriving = std::async(std::launch::async, [] { return loadSampleBank(builtInSoundFolder); });

@@ -307,6 +307,8 @@ TEST(SoundEngine, AnAudioModuleThatCannotBeOpenedLeavesTheSoundSilent)
         SCOPED_TRACE(module.toStdString());
         Mixer mixer;
         AudioOutput output(mixer, module);
+        EXPECT_TRUE(output.isOpen()); // plays queue until it has been tried
+        output.open();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !output.isOpen(); }, 30000));
     }
 }
