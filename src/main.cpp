@@ -73,8 +73,8 @@ int main(int argc, char **argv) {
         // runs on in the event loop: settings, typewriter, store, first screen
         QCoro::Task<void> starting = frame->start();
         starting.then([&window, frame, quitAfterFirstScreen] {
-            if (quitAfterFirstScreen) qf::exitAfterNextPaint(window);
-            // What the first screen does not need follows it.
+            // What the first screen does not need follows it; a benchmark that ends there times none of it.
+            if (quitAfterFirstScreen) return qf::exitAfterNextPaint(window);
             qf::afterNextPaint(window, [frame] { frame->openSoundOutput(); });
             qf::wearIconAfterNextPaint(window);
         });
