@@ -7,6 +7,8 @@
 #include "bench_reference.h"
 #include "store_bench_books.h"
 
+#include "storage/sheet_summary.h"
+
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
 
@@ -47,14 +49,15 @@ QCoro::Task<void> persist(OpenWorkspace *workspace) {
     clock.start();
     workspace->live = co_await store.saveSheet(folder, workspace->live, false);
     lap(clock, steps.sheet);
+    const QList<SheetSummary> sheets = co_await store.loadSheetSummaries(folder, open.order);
+    refreshPreview(open.book, textsOf(sheets), open.book.spark.text);
+    lap(clock, steps.statistics);
     open.book = co_await store.saveBook(open.book, false);
     co_await store.saveStructure(folder, open.structure, false);
     co_await store.saveOrder(folder, open.order, false);
     co_await store.saveDesk(folder, open.desk, false);
     co_await store.saveJournal(folder, open.journal, false);
     lap(clock, steps.records);
-    open.book = co_await store.refreshBookStats(open.book, open.order);
-    lap(clock, steps.statistics);
     co_await store.writeMirrors(folder);
     lap(clock, steps.mirror);
 }

@@ -2,6 +2,7 @@
 
 #include "app/app_frame.h"
 #include "storage/keystroke_recovery.h"
+#include "storage/sheet_summary.h"
 #include "book/book_spaces.h"
 
 namespace qf {
@@ -18,16 +19,19 @@ void takeSavedFigures(OpenBook *open, const Book &saved) {
     open->book.status = saved.status;
 }
 
-// Every record of the book, without the mirror; answers the book as saved. The order is left to an
-// import under way, which writes it as it places its sheets.
-QCoro::Task<Book> saveRecords(std::shared_ptr<WorkspaceStore> store, OpenBook book, bool withOrder) {
-    const QString folder = book.book.folderName;
-    const Book saved = co_await store->saveBook(book.book, false);
-    co_await store->saveStructure(folder, book.structure, false);
-    if (withOrder) co_await store->saveOrder(folder, book.order, false);
-    co_await store->saveDesk(folder, book.desk, false);
-    co_await store->saveJournal(folder, book.journal, false);
-    co_return saved;
+// The records a save writes after the book's own.
+enum class BookRecord { Structure, Order, Desk, Journal };
+
+// Issues the write of one record at once, from the book as it stands now, without the mirror.
+QCoro::Task<void> writeRecord(WorkspaceStore &store, const OpenBook &book, BookRecord record) {
+    const QString &folder = book.book.folderName;
+    switch (record) {
+    case BookRecord::Structure: return store.saveStructure(folder, book.structure, false);
+    case BookRecord::Order: return store.saveOrder(folder, book.order, false);
+    case BookRecord::Desk: return store.saveDesk(folder, book.desk, false);
+    case BookRecord::Journal: return store.saveJournal(folder, book.journal, false);
+    }
+    Q_UNREACHABLE();
 }
 
 } // namespace
@@ -123,13 +127,32 @@ QCoro::Task<void> BookFlows::persist() {
 QCoro::Task<void> BookFlows::saveWhole(std::shared_ptr<WorkspaceStore> store) {
     const OpenBook *open = m_frame.bookView().openBook();
     if (!open) co_return;
-    // The records as they stand now; the writer may go on changing them meanwhile.
-    const OpenBook book = *open;
-    const Book saved = co_await saveRecords(store, book, !m_importing.contains(book.book.id));
-    // The figures too, so that the library counts what was just typed.
-    const Book refreshed = co_await store->refreshBookStats(saved, book.order);
-    co_await store->writeMirrors(book.book.folderName);
-    takeSavedFigures(m_frame.bookView().openBook(), refreshed);
+    const QString bookId = open->book.id;
+    const QString folder = open->book.folderName;
+    // The figures first, so that the library counts what was just typed.
+    const Placement counted = open->order;
+    const QList<SheetSummary> sheets = co_await store->loadSheetSummaries(folder, counted);
+    // Each record goes out as it stands when its own write is issued, never as it stood when the save
+    // began: a flow that changes a record and writes it meanwhile must not be followed by an older copy.
+    const OpenBook *now = openBookOf(bookId);
+    if (!now) co_return; // left meanwhile, and saved as it was left
+    Book book = now->book;
+    refreshPreview(book, textsOf(sheets), book.spark.text);
+    const Book saved = co_await store->saveBook(book, false);
+    takeSavedFigures(openBookOf(bookId), saved);
+    for (const BookRecord record : {BookRecord::Structure, BookRecord::Order, BookRecord::Desk, BookRecord::Journal}) {
+        now = openBookOf(bookId);
+        if (!now) co_return;
+        // The order is the import's while it places its sheets.
+        if (record == BookRecord::Order && m_importing.contains(bookId)) continue;
+        co_await writeRecord(*store, *now, record);
+    }
+    co_await store->writeMirrors(folder);
+}
+
+OpenBook *BookFlows::openBookOf(const QString &bookId) const {
+    OpenBook *open = m_frame.bookView().openBook();
+    return open && open->book.id == bookId ? open : nullptr;
 }
 
 QCoro::Task<void> BookFlows::importIntoOpenBook(QString bookId, ChosenText file, std::optional<QString> chapterId,

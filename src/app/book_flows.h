@@ -60,6 +60,8 @@ private:
     QCoro::Task<void> enterTypewriter(LastPlace place);
     // Answers the number of characters recovered.
     QCoro::Task<int> recoverTyping(std::shared_ptr<WorkspaceStore> store, Book book);
+    // The book open now when it is `bookId`.
+    OpenBook *openBookOf(const QString &bookId) const;
     // The typewriter while it holds a sheet of the open book.
     TypewriterView *typewriterOfOpenBook() const;
 

@@ -12,4 +12,11 @@ SheetSummary summarize(const SheetRecord &record, QString text) {
     return summary;
 }
 
+QStringList textsOf(const QList<SheetSummary> &sheets) {
+    QStringList texts;
+    texts.reserve(sheets.size());
+    for (const SheetSummary &sheet : sheets) texts.append(sheet.text);
+    return texts;
+}
+
 } // namespace qf

@@ -2,7 +2,9 @@
 
 #include "storage/sheet_record.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qf {
 
@@ -17,5 +19,8 @@ struct SheetSummary {
 // The summary of a whole record, and of one whose text is known.
 SheetSummary summarize(const SheetRecord &record);
 SheetSummary summarize(const SheetRecord &record, QString text);
+
+// The texts of the sheets, in their order, as the book's figures count them.
+QStringList textsOf(const QList<SheetSummary> &sheets);
 
 } // namespace qf

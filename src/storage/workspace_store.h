@@ -9,6 +9,7 @@
 #include "storage/model/book.h"
 #include "storage/model/outline.h"
 #include "storage/model/placement.h"
+#include "storage/pass_line.h"
 #include "storage/search.h"
 #include "storage/search_source.h"
 #include "storage/sheet_cache.h"
@@ -172,6 +173,8 @@ private:
     QCoro::Task<Placement> readOrder(QString folder);
     QCoro::Task<void> reportUnfinishedSave(QString folder);
     QCoro::Task<bool> readBackOutsideEdits(QString folder);
+    QCoro::Task<bool> readBackInTurn(QString folder);
+    QCoro::Task<void> writeMirrorsInTurn(QString folder);
     QCoro::Task<void> saveSheetQuietly(QString folder, SheetRecord record);
     QCoro::Task<void> keepRevisionOf(QString folder, QString sheetId);
     QCoro::Task<void> rememberSheet(QString folder, QString sheetId, quint64 write, SheetSummary summary);
@@ -197,6 +200,9 @@ private:
     SheetCache sheets_;
     QHash<QString, SearchRecords> searchRecords_; // by book folder
     MirrorMemo mirrors_;
+    // Mirror passes and read-backs take turns: two passes at once trash each other's files and an
+    // older one may end last; a read-back amid a pass takes the files just written for outside edits.
+    PassLine mirrorTurns_;
     ChecksumMemo checksums_;
     QHash<QString, bool> visits_;        // sheet id -> a revision was kept in this visit
     QHash<QString, quint64> sheetWrites_; // sheet file -> number of the latest write begun

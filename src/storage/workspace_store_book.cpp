@@ -75,6 +75,12 @@ QCoro::Task<void> WorkspaceStore::reportUnfinishedSave(QString folder) {
 
 // Answers whether the placement changed: an outside edit longer than its sheet adds sheets after it.
 QCoro::Task<bool> WorkspaceStore::readBackOutsideEdits(QString folder) {
+    const auto readBack = [this, folder] { return readBackInTurn(folder); };
+    const bool changed = co_await mirrorTurns_.run(readBack);
+    co_return changed;
+}
+
+QCoro::Task<bool> WorkspaceStore::readBackInTurn(QString folder) {
     const LoadSheet load = [this, folder](QString sheetId) { return loadSheet(folder, std::move(sheetId)); };
     const SaveSheet save = [this, folder](SheetRecord record) { return saveSheetQuietly(folder, std::move(record)); };
     try {
@@ -83,7 +89,7 @@ QCoro::Task<bool> WorkspaceStore::readBackOutsideEdits(QString folder) {
         for (const auto &[file, kept] : found.legacyFiles)
             if (onError_) onError_(legacyFileReport(file, kept));
         // The files kept aside are written anew, in UTF-8, from the sheets.
-        if (!found.legacyFiles.isEmpty()) co_await writeMirrors(folder);
+        if (!found.legacyFiles.isEmpty()) co_await writeMirrorsInTurn(folder);
         co_return !found.addedSheets.isEmpty();
     } catch (...) {
         report(std::current_exception());
@@ -166,6 +172,11 @@ QCoro::Task<void> WorkspaceStore::ensureBookDirs(QString folder) {
 // The mirror is made from the files, not from what a screen holds in memory.
 QCoro::Task<void> WorkspaceStore::writeMirrors(QString folder) {
     const auto lease = shared_from_this();
+    const auto pass = [this, folder] { return writeMirrorsInTurn(folder); };
+    co_await mirrorTurns_.run(pass);
+}
+
+QCoro::Task<void> WorkspaceStore::writeMirrorsInTurn(QString folder) {
     ensureOpen();
     const std::optional<Book> book = co_await readBook(folder);
     if (!book) co_return;

@@ -158,9 +158,7 @@ QCoro::Task<QList<ListedBook>> WorkspaceStore::listBooks(bool shelved) {
 QCoro::Task<Book> WorkspaceStore::refreshBookStats(Book book, Placement order) {
     const auto lease = shared_from_this();
     const QList<SheetSummary> sheets = co_await loadSheetSummaries(book.folderName, order);
-    QStringList texts;
-    for (const SheetSummary &sheet : sheets) texts.append(sheet.text);
-    refreshPreview(book, texts, book.spark.text);
+    refreshPreview(book, textsOf(sheets), book.spark.text);
     co_return co_await saveBook(book, false);
 }
 

@@ -280,5 +280,26 @@ TEST_F(FrameTest, ErrorTextsShowAsTypedAndOfferTheFolderOnlyWhenItHelps) {
     EXPECT_NE(app.button(app.frame->overlay().content(), QStringLiteral("Choose folder again…")), nullptr);
 }
 
+// A flow that changes a record and writes it while a timed save is under way (a sheet restored from the
+// cut pile, say) is never followed by the save's older copy of that record.
+TEST_F(FrameTest, ASaveUnderWayNeverWritesAnOlderSheetOrderOverTheNewOne) {
+    startOnLibrary();
+    openNewBook(QStringLiteral("Dusk"));
+    const std::shared_ptr<WorkspaceStore> store = app.store();
+    OpenBook *open = app.frame->bookView().openBook();
+    const QString folder = open->book.folderName;
+    const SheetRecord restored = awaitTask(store->saveSheet(folder, newSheetRecord()));
+
+    QCoro::Task<void> save = app.frame->books().persist(); // under way, waiting on its first write
+    open->order.unsorted.append(restored.id);
+    const Placement newer = open->order;
+    awaitTask(store->saveOrder(folder, newer));
+    awaitTask(std::move(save));
+
+    const std::optional<OpenBook> reread = awaitTask(store->loadBook(open->book.id));
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->order.unsorted, QStringList{restored.id});
+}
+
 } // namespace
 } // namespace qf::test

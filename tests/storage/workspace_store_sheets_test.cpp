@@ -230,6 +230,28 @@ TEST_F(WorkspaceStoreSheetsTest, AMirrorFileEditedBetweenSavesIsTakenBackNotOver
     EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
 }
 
+// Mirror passes asked for together run one after the other: at once, each would find the same file
+// left over, and a later one would fail to move what an earlier one had already put in the trash.
+// How the passes interleave depends on the worker's timing, so the race is given many chances.
+TEST_F(WorkspaceStoreSheetsTest, MirrorPassesAskedForTogetherTakeTurns) {
+    const SheetRecord kept = awaitTask(store->saveSheet(book.folderName, sheetWithText("альфа")));
+    const SheetRecord cut = awaitTask(store->saveSheet(book.folderName, sheetWithText("бета")));
+    const QString leftOver = bookRel(book.folderName, unsortedFolder, unsortedSheetFileName(2, cut.id));
+    for (int round = 0; round < 12; ++round) {
+        placeUnsorted({kept.id, cut.id});
+        awaitTask(store->writeMirrors(book.folderName));
+        ASSERT_TRUE(exists(leftOver));
+        placeUnsorted({kept.id});
+
+        std::vector<QCoro::Task<void>> passes;
+        for (int i = 0; i < 3; ++i) passes.push_back(store->writeMirrors(book.folderName));
+        for (QCoro::Task<void> &pass : passes) ASSERT_NO_THROW(awaitTask(std::move(pass))) << "round " << round;
+        EXPECT_FALSE(exists(leftOver));
+    }
+    EXPECT_EQ(tree().filter(unsortedSheetFileName(2, cut.id)).size(), 12) << "in the trash, once a round";
+    EXPECT_TRUE(reported.isEmpty()) << reported.join('\n').toStdString();
+}
+
 TEST_F(WorkspaceStoreSheetsTest, SearchFindsEveryKindInBookAndLibraryOrder) {
     book.spark.text = "Искра про Иглу";
     book = awaitTask(store->saveBook(book, false));
