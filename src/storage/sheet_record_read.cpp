@@ -4,6 +4,9 @@
 #include "storage/json_read.h"
 #include "typewriter/model/page_text.h"
 
+#include <QHash>
+
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -18,23 +21,79 @@ constexpr const char *noGridSize = "a sheet needs whole-number \"cols\" and \"ro
 constexpr const char *noCellPlace = "a sheet cell needs a \"row\" and a \"col\"";
 constexpr const char *notAStrike = "a strike is not an object";
 
-Strike strikeFrom(element value) {
+// A page holds thousands of strikes but few distinct characters and colours: each character is made
+// into a string once and shared by every strike that holds it, and the colour is looked up only when
+// it differs from the strike before.
+class StrikeTexts {
+public:
+    QString ch(std::string_view stored) {
+        const std::optional<char16_t> unit = onlyUnit(stored);
+        if (!unit) return textFromUtf8(stored);
+        QString &known = *unit < ascii_.size() ? ascii_[*unit] : other_[*unit];
+        if (known.isNull()) known = QString(QChar(*unit));
+        return known;
+    }
+
+    Ribbon color(std::string_view stored) {
+        if (!lastColor_ || stored != *lastColor_) {
+            lastColor_ = std::string(stored);
+            lastRibbon_ = ribbonFromKey(textFromUtf8(stored));
+        }
+        return lastRibbon_;
+    }
+
+private:
+    // The one UTF-16 unit of a text of one character of the Basic Multilingual Plane; the parser has
+    // checked the bytes to be UTF-8.
+    static std::optional<char16_t> onlyUnit(std::string_view text) {
+        if (text.empty()) return std::nullopt;
+        const auto byte = [&](size_t i) { return char16_t(static_cast<unsigned char>(text[i])); };
+        const char16_t lead = byte(0);
+        if (lead < 0x80 && text.size() == 1) return lead;
+        if (lead >= 0xC0 && lead < 0xE0 && text.size() == 2) return char16_t((lead & 0x1F) << 6 | (byte(1) & 0x3F));
+        if (lead >= 0xE0 && lead < 0xF0 && text.size() == 3)
+            return char16_t((lead & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F));
+        return std::nullopt;
+    }
+
+    std::array<QString, 128> ascii_;
+    QHash<char16_t, QString> other_;
+    std::optional<std::string> lastColor_;
+    Ribbon lastRibbon_ = Ribbon::Black;
+};
+
+// A number of either kind.
+std::optional<double> numberIn(element value) {
+    double read = 0;
+    return value.get(read) ? std::nullopt : std::optional(read);
+}
+
+double numberOr(element value, double fallback) { return numberIn(value).value_or(fallback); }
+
+// Fills a fresh strike field by field, so that a repeated name leaves its last value, as the tree
+// reads it.
+void readStrike(element value, StrikeTexts &texts, Strike &strike) {
     object in;
     if (value.get(in)) throw std::invalid_argument(notAStrike);
-    const auto [ch, weight, dx, dy, rot, opacity, color] =
-        fieldsOf(in, std::array<std::string_view, 7>{"char", "weight", "dx", "dy", "rot", "opacity", "color"});
-    const auto numberOr = [](const std::optional<element> &field, double fallback) {
-        return field && isNumber(*field) ? number(*field) : fallback;
-    };
-    Strike strike;
-    if (ch) strike.ch = text(*ch).value_or(QString());
-    strike.weight = numberOr(weight, 0);
-    strike.dx = numberOr(dx, 0);
-    strike.dy = numberOr(dy, 0);
-    strike.rot = numberOr(rot, 0);
-    strike.opacity = numberOr(opacity, 1);
-    strike.color = ribbonFromKey(color ? text(*color).value_or(QString()) : QString());
-    return strike;
+    for (auto [key, field] : in) {
+        if (key == "char") {
+            std::string_view stored;
+            strike.ch = field.get(stored) ? QString() : texts.ch(stored);
+        } else if (key == "weight") {
+            strike.weight = numberOr(field, 0);
+        } else if (key == "dx") {
+            strike.dx = numberOr(field, 0);
+        } else if (key == "dy") {
+            strike.dy = numberOr(field, 0);
+        } else if (key == "rot") {
+            strike.rot = numberOr(field, 0);
+        } else if (key == "opacity") {
+            strike.opacity = numberOr(field, 1);
+        } else if (key == "color") {
+            std::string_view stored;
+            strike.color = field.get(stored) ? Ribbon::Black : texts.color(stored);
+        }
+    }
 }
 
 // A stored grid: its size and its list of cells, checked as a sheet's are.
@@ -67,23 +126,36 @@ void forEachCell(const Grid &grid, Visit visit) {
     for (element entry : list) {
         object cell;
         if (entry.get(cell)) throw std::invalid_argument(noCellPlace);
-        const auto [row, col, strikes] = fieldsOf(cell, std::array<std::string_view, 3>{"row", "col", "strikes"});
-        const std::optional<int> column = col ? intOf(*col) : std::nullopt;
-        if (!row || !isNumber(*row) || !column) throw std::invalid_argument(noCellPlace);
-        array stored;
-        const bool listed = strikes && !strikes->get(stored);
-        visit(number(*row), *column, listed ? std::optional(stored) : std::nullopt);
+        // Field by field, as strikes are: a page has thousands of cells.
+        std::optional<double> row;
+        std::optional<double> col;
+        std::optional<array> strikes;
+        for (auto [key, field] : cell) {
+            if (key == "row") {
+                row = numberIn(field);
+            } else if (key == "col") {
+                col = numberIn(field);
+            } else if (key == "strikes") {
+                array stored;
+                strikes = field.get(stored) ? std::nullopt : std::optional(stored);
+            }
+        }
+        const std::optional<int> column = col ? qf::intOf(*col) : std::nullopt;
+        if (!row || !column) throw std::invalid_argument(noCellPlace);
+        visit(*row, *column, strikes);
     }
 }
 
 Sheet sheetFrom(element value) {
     const Grid grid = gridOf(value);
     Sheet sheet(grid.cols, grid.rows);
+    if (array list; grid.cells && !grid.cells->get(list)) sheet.reserve(qsizetype(list.size()));
+    StrikeTexts texts;
     forEachCell(grid, [&](double row, int col, const std::optional<array> &strikes) {
         QList<Strike> struck;
         if (strikes) {
             struck.reserve(qsizetype(strikes->size()));
-            for (element strike : *strikes) struck.append(strikeFrom(strike));
+            for (element strike : *strikes) readStrike(strike, texts, struck.emplaceBack());
         }
         sheet.restoreCell(row, col, std::move(struck));
     });

@@ -91,6 +91,14 @@ QList<QByteArray> sheetTexts() {
         R"({"sheet": {"cols": 1001, "rows": 70}})",
         R"({"sheet": {"cols": 82, "rows": 70, "cells": [{"row": 1, "col": -2147483649}]}})",
         "{\"sheet\": {\"cols\": 2, \"rows\": 2, \"cells\": [{\"row\": 0, \"col\": 0, \"strikes\": [{\"char\": \"\xEF\xBB\xBF\"}]}]}}",
+        // characters and colours repeated and alternating: the reader shares each between strikes
+        R"({"sheet": {"cols": 9, "rows": 2, "cells": [
+            {"row": 0, "col": 0, "strikes": [{"char": "a", "color": "red"}, {"char": "a", "color": "red"},
+                                             {"char": "Ж", "color": "black"}]},
+            {"row": 0, "col": 1, "strikes": [{"char": "Ж", "color": "\ufeffred"}, {"char": "漢", "color": "red "},
+                                             {"char": "漢", "color": "correction"}, {"char": "a"}]},
+            {"row": 1, "col": 0, "strikes": [{"char": "😀", "color": 7}, {"char": "😀", "color": "red"}, {"char": "ab"},
+                                             {"char": "\u007f"}, {"char": "\u0080"}, {"char": "\uffff"}, {"char": "a"}]}]}})",
         // text that is not JSON
         "", "{", R"({"sheet": {"cols": 82,}})", "{\"id\": \"\xff\"}", "{} {}",
     };

@@ -40,6 +40,11 @@ void Sheet::imprint(double row, int col, const Strike &strike) {
 
 void Sheet::restoreCell(double row, int col, QList<Strike> strikes) { cellAt(row, col) = std::move(strikes); }
 
+void Sheet::reserve(qsizetype cells) {
+    cells_.reserve(cells);
+    index_.reserve(cells);
+}
+
 QList<Strike> Sheet::get(double row, int col) const {
     auto found = index_.constFind(CellKey{row, col});
     return found == index_.constEnd() ? QList<Strike>{} : cells_[*found].strikes;
