@@ -1,6 +1,6 @@
 // The start-up benchmark's reference: the least a Qt Widgets program does to show a window of the
 // program's size, ending once its first frame is painted.
-#include "shell/exit_after_paint.h"
+#include "shell/after_paint.h"
 
 #include <QApplication>
 #include <QLabel>

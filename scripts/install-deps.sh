@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
-  qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev
+  qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libyaml-dev
   libgl-dev libxkbcommon-dev
   desktop-file-utils appstream

@@ -39,10 +39,8 @@ AppFrame::AppFrame(FrameServices services, QWidget *parent)
     m_root->setObjectName(QStringLiteral("app-root"));
     m_setupScreen = new SetupScreen;
     m_libraryScreen = new LibraryScreen;
-    m_bookView = m_parts.bookView(*this);
     m_root->addWidget(m_setupScreen);
     m_root->addWidget(m_libraryScreen);
-    m_root->addWidget(m_bookView->widget());
 
     m_typewriterLayer = new QWidget(this);
     m_typewriterLayer->setObjectName(QStringLiteral("machine-root"));
@@ -116,6 +114,14 @@ QCoro::Task<void> AppFrame::start() {
     }
 }
 
+BookView &AppFrame::bookView() {
+    if (!m_bookView) {
+        m_bookView = m_parts.bookView(*this);
+        m_root->addWidget(m_bookView->widget());
+    }
+    return *m_bookView;
+}
+
 void AppFrame::adoptTypewriter() {
     QWidget *screen = m_typewriterView->widget();
     screen->setParent(m_typewriterLayer);
@@ -132,7 +138,7 @@ void AppFrame::showScreen(Screen screen) {
     switch (screen) {
     case Screen::Setup: m_root->setCurrentWidget(m_setupScreen); break;
     case Screen::Library: m_root->setCurrentWidget(m_libraryScreen); break;
-    case Screen::Book: m_root->setCurrentWidget(m_bookView->widget()); break;
+    case Screen::Book: m_root->setCurrentWidget(bookView().widget()); break;
     case Screen::Typewriter: break;
     }
     // Keys need somewhere to go on the screen shown, so that the ones nobody takes reach the frame.

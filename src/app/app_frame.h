@@ -49,6 +49,9 @@ public:
 
     // Runs once: the settings, the sound and the typewriter, then the store and the first screen.
     QCoro::Task<void> start();
+    // Opens the sound's output, which loads the sound server's libraries: the program does it once the first screen
+    // is painted. Plays made before queue for it.
+    void openSoundOutput() { m_sound.openOutput(); }
 
     Screen screen() const { return m_screen; }
     void showScreen(Screen screen);
@@ -80,7 +83,8 @@ public:
     LibraryFlows &library() const { return *m_library; }
     RestoreFlows &restore() const { return *m_restore; }
     SetupFlows &setup() const { return *m_setup; }
-    BookView &bookView() const { return *m_bookView; }
+    // Built on first use: a start that shows the library does not wait for the book screen.
+    BookView &bookView();
     TypewriterView *typewriterView() const { return m_typewriterView.get(); }
 
     SetupScreen &setupScreen() const { return *m_setupScreen; }

@@ -1,5 +1,9 @@
 #include "shell/app_icon.h"
 
+#include "shell/after_paint.h"
+
+#include <QApplication>
+
 namespace qf {
 
 QIcon appIcon() {
@@ -7,6 +11,10 @@ QIcon appIcon() {
     for (int size : {32, 48, 256})
         icon.addFile(QStringLiteral(":/assets/images/icon-%1.png").arg(size), QSize(size, size));
     return icon;
+}
+
+void wearIconAfterNextPaint(QWidget &window) {
+    afterNextPaint(window, [] { QApplication::setWindowIcon(appIcon()); });
 }
 
 } // namespace qf

@@ -1,8 +1,8 @@
 #include "shell/builtin_fonts.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QFontDatabase>
+#include <QResource>
 #include <QtDebug>
 
 namespace qf {
@@ -14,8 +14,9 @@ QList<std::pair<QString, QByteArray>> readFontFiles() {
     QDirIterator fonts(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
                        QDir::Files);
     while (fonts.hasNext()) {
-        QFile file(fonts.next());
-        files.append({file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()});
+        const QString path = fonts.next();
+        // Unpacked straight from the resource: reading it as a file would copy every font once more.
+        files.append({path, QResource(path).uncompressedData()});
     }
     return files;
 }

@@ -1,17 +1,12 @@
 #include "shell/main_window.h"
 
-#include "shell/app_icon.h"
-
 #include <QAction>
-#include <QApplication>
 #include <QWidget>
 
 namespace qf {
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("quirefold"));
-    // The program sets the icon once for all its windows; unpacking its images again would slow the start.
-    if (QApplication::windowIcon().isNull()) setWindowIcon(appIcon());
     setMinimumSize(minimumInnerSize);
     resize(startSize);
     auto *desk = new QWidget(this);

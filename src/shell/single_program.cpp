@@ -3,12 +3,23 @@
 #include "shell/platform/app_identifier.h"
 
 #include <QDeadlineTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace qf {
 
@@ -19,6 +30,57 @@ const QByteArray comeForward = QByteArrayLiteral("come forward\n");
 QString placeIn(const QString &folder, const char *suffix) {
     return folder.isEmpty() ? QString() : folder + u'/' + appIdentifier + QLatin1String(suffix);
 }
+
+std::optional<sockaddr_un> addressOf(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.isEmpty() || size_t(name.size()) >= sizeof(address.sun_path)) return std::nullopt;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    return address;
+}
+
+const sockaddr *asSocketAddress(const sockaddr_un &address) { return reinterpret_cast<const sockaddr *>(&address); }
+
+// One caller, read line by line on the interface thread until it hangs up.
+class Caller : public QObject {
+public:
+    Caller(int socket, std::function<void()> request, QObject *parent)
+        : QObject(parent), m_socket(socket), m_request(std::move(request)),
+          m_readable(socket, QSocketNotifier::Read, this) {
+        connect(&m_readable, &QSocketNotifier::activated, this, &Caller::read);
+    }
+    ~Caller() override { ::close(m_socket); }
+
+private:
+    void read() {
+        char chunk[256];
+        for (;;) {
+            const ssize_t got = ::read(m_socket, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0 && errno == EAGAIN) return;
+            if (got <= 0) return hangUp(); // what it sent before has been read
+            m_pending.append(chunk, got);
+            qsizetype end;
+            while ((end = m_pending.indexOf('\n')) >= 0) {
+                if (m_pending.first(end + 1) == comeForward) m_request();
+                m_pending.remove(0, end + 1);
+            }
+            // A long line without an end is no request of ours.
+            if (m_pending.size() > comeForward.size()) return hangUp();
+        }
+    }
+
+    void hangUp() {
+        m_readable.setEnabled(false);
+        deleteLater();
+    }
+
+    int m_socket;
+    std::function<void()> m_request;
+    QSocketNotifier m_readable;
+    QByteArray m_pending;
+};
 
 } // namespace
 
@@ -33,8 +95,8 @@ SingleProgram::SingleProgram(const QString &folder, QObject *parent)
 
 SingleProgram::~SingleProgram() {
     // The socket goes before the lock: a start that takes the lock next makes a socket of its own at
-    // the same path, which closing ours afterwards would remove.
-    delete m_server;
+    // the same path, which removing ours afterwards would remove.
+    stopListening();
     m_lock.unlock();
 }
 
@@ -59,38 +121,71 @@ SingleProgram::Claim SingleProgram::claim(int answerMs) {
 
 SingleProgram::Claim SingleProgram::own() {
     // Holding the lock, any socket still there was left by a run that ended without closing it.
-    QLocalServer::removeServer(m_socketPath);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *caller = m_server->nextPendingConnection()) listenTo(caller);
-    });
-    if (!m_server->listen(m_socketPath))
+    QFile::remove(m_socketPath);
+    const QString failure = listen();
+    if (!failure.isEmpty())
         qWarning("quirefold: cannot listen on %s (%s); a second start will not find this program",
-                 qUtf8Printable(m_socketPath), qUtf8Printable(m_server->errorString()));
+                 qUtf8Printable(m_socketPath), qUtf8Printable(failure));
     return Claim::Owner;
 }
 
-bool SingleProgram::askToComeForward(int waitMs) const {
-    const int wait = std::max(waitMs, 1);
-    QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
-    if (!socket.waitForConnected(wait)) return false;
-    socket.write(comeForward);
-    if (!socket.waitForBytesWritten(wait)) return false;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(wait);
-    return true;
+QString SingleProgram::listen() {
+    const auto address = addressOf(m_socketPath);
+    if (!address) return QStringLiteral("the path is too long");
+    // Bound in a folder of its own, made the user's alone and only then moved into place: nobody else
+    // ever gets a moment to connect.
+    const QTemporaryDir privateFolder(QFileInfo(m_socketPath).absolutePath() + u'/');
+    const auto bound = addressOf(privateFolder.path() + QStringLiteral("/s"));
+    if (!privateFolder.isValid() || !bound) return QStringLiteral("no private folder beside it");
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (socket < 0) return QString::fromLocal8Bit(std::strerror(errno));
+    if (::bind(socket, asSocketAddress(*bound), sizeof *bound) != 0 || ::listen(socket, SOMAXCONN) != 0 ||
+        ::chmod(bound->sun_path, S_IRWXU) != 0 || ::rename(bound->sun_path, address->sun_path) != 0) {
+        const QString failure = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(socket);
+        return failure;
+    }
+    m_listener = socket;
+    m_accepting = new QSocketNotifier(socket, QSocketNotifier::Read, this);
+    connect(m_accepting, &QSocketNotifier::activated, this, &SingleProgram::acceptCallers);
+    return {};
 }
 
-void SingleProgram::listenTo(QLocalSocket *caller) {
-    connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
-    connect(caller, &QLocalSocket::readyRead, this, [this, caller] {
-        while (caller->canReadLine())
-            if (caller->readLine() == comeForward) emit forwardRequested();
-        // A long line without an end is no request of ours.
-        if (caller->bytesAvailable() > comeForward.size()) caller->abort();
-    });
+void SingleProgram::acceptCallers() {
+    for (;;) {
+        const int caller = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (caller >= 0) new Caller(caller, [this] { emit forwardRequested(); }, this);
+        else if (errno != EINTR) return;
+    }
+}
+
+void SingleProgram::stopListening() {
+    if (m_listener < 0) return;
+    delete m_accepting;
+    ::close(m_listener);
+    m_listener = -1;
+    QFile::remove(m_socketPath);
+}
+
+bool SingleProgram::askToComeForward(int waitMs) const {
+    const auto address = addressOf(m_socketPath);
+    if (!address) return false;
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) return false;
+    // Connecting waits while the program's queue of callers is full, and sending while its buffer is:
+    // both no longer than the time given.
+    const int wait = std::max(waitMs, 1);
+    const timeval limit{wait / 1000, (wait % 1000) * 1000};
+    bool asked = ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0 &&
+                 ::connect(socket, asSocketAddress(*address), sizeof *address) == 0;
+    for (qsizetype sent = 0; asked && sent < comeForward.size();) {
+        const ssize_t now = ::send(socket, comeForward.constData() + sent, size_t(comeForward.size() - sent),
+                                   MSG_NOSIGNAL);
+        if (now > 0) sent += now;
+        else asked = now < 0 && errno == EINTR;
+    }
+    ::close(socket);
+    return asked;
 }
 
 } // namespace qf

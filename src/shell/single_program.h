@@ -4,8 +4,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace qf {
 
@@ -15,7 +14,8 @@ QString runtimeFolder();
 // One program per user: two programs on one workspace would interleave their saves with no shared
 // write queue. The first start holds a lock file and a local socket in the runtime folder; a later
 // start finds it there, asks it to come forward and ends. What a crashed run left behind (a lock of a
-// process that is gone, a socket nobody listens on) is taken over.
+// process that is gone, a socket nobody listens on) is taken over. Plain Unix sockets: the network
+// module would cost every start more than the whole check.
 class SingleProgram : public QObject {
     Q_OBJECT
 public:
@@ -40,13 +40,17 @@ signals:
 
 private:
     Claim own();
+    // Why listening failed; empty once it listens.
+    QString listen();
     bool askToComeForward(int waitMs) const;
-    void listenTo(QLocalSocket *caller);
+    void acceptCallers();
+    void stopListening();
 
     QString m_socketPath;
     QString m_lockPath;
     QLockFile m_lock;
-    QLocalServer *m_server = nullptr;
+    int m_listener = -1;
+    QSocketNotifier *m_accepting = nullptr;
 };
 
 } // namespace qf

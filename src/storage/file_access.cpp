@@ -2,8 +2,8 @@
 
 #include "storage/persist_error.h"
 
+#include <QHash>
 #include <qcoro/qcorofuture.h>
-
 
 namespace qf {
 namespace {
@@ -21,23 +21,37 @@ QCoro::Task<void> settle(QFuture<HostStatus> pending, QString path) {
     if (!answer) throw PersistError(path, answer.error());
 }
 
-std::optional<FileStamp> stampOf(const QString &root, const QString &path) {
-    const qsizetype cut = path.lastIndexOf(u'/');
-    const QString folder = cut < 0 ? QString() : path.left(cut);
-    const auto stamps = wsStamps(root, folder, {path.mid(cut + 1)});
-    return stamps ? stamps.value().constFirst() : std::nullopt;
+// The stamps of files, looked up folder by folder: each folder is resolved and opened once, not once
+// per file (a mirror pass stamps every chapter's file).
+QList<std::optional<FileStamp>> stampsOf(const QString &root, const QStringList &paths) {
+    QList<std::optional<FileStamp>> stamps(paths.size());
+    QHash<QString, QList<qsizetype>> byFolder;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const qsizetype cut = paths[i].lastIndexOf(u'/');
+        byFolder[cut < 0 ? QString() : paths[i].left(cut)].append(i);
+    }
+    for (auto folder = byFolder.cbegin(); folder != byFolder.cend(); ++folder) {
+        QStringList names;
+        for (const qsizetype i : folder.value()) names.append(paths[i].mid(paths[i].lastIndexOf(u'/') + 1));
+        const auto found = wsStamps(root, folder.key(), names);
+        if (!found) continue;
+        for (qsizetype n = 0; n < names.size(); ++n) stamps[folder.value()[n]] = found.value()[n];
+    }
+    return stamps;
 }
+
+std::optional<FileStamp> stampOf(const QString &root, const QString &path) { return stampsOf(root, {path}).constFirst(); }
 
 HostResult<QList<std::optional<FileStamp>>> writeEach(const QString &root,
                                                       const QList<FileAccess::StampedText> &files) {
-    QList<std::optional<FileStamp>> stamps;
-    for (const FileAccess::StampedText &file : files) {
-        std::optional<FileStamp> stamp = stampOf(root, file.path);
-        if (!stamp || stamp != file.heldSince) {
-            if (const HostStatus written = wsWrite(root, file.path, file.text); !written) return failureOf(written);
-            stamp = stampOf(root, file.path);
-        }
-        stamps.append(stamp);
+    QStringList paths;
+    for (const FileAccess::StampedText &file : files) paths.append(file.path);
+    QList<std::optional<FileStamp>> stamps = stampsOf(root, paths);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const FileAccess::StampedText &file = files[i];
+        if (stamps[i] && stamps[i] == file.heldSince) continue;
+        if (const HostStatus written = wsWrite(root, file.path, file.text); !written) return failureOf(written);
+        stamps[i] = stampOf(root, file.path);
     }
     return stamps;
 }

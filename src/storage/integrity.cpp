@@ -13,26 +13,30 @@ namespace {
 QString checksumsPath(const QString &folder) { return twRel(folder, checksumsFile); }
 QString pendingPath(const QString &folder) { return twRel(folder, pendingFile); }
 
-// The checksum index with one path's checksum set; runs on the storage worker inside one update. An
-// index that records that checksum already is left as it is, so rewriting an unchanged record does not
-// rewrite and flush the index too.
-HostResult<QString> withChecksum(const std::optional<QString> &current, const QString &path, const QString &hash,
-                                 qint64 now) {
-    Json index = {{"updatedAt", 0}, {"files", Json::object()}};
-    const std::string key = path.toStdString();
-    if (current) {
+// The checksum index with one path's checksum set, as `written`; runs on the storage worker inside one
+// update. An index that records that checksum already is left as it is, so rewriting an unchanged record
+// does not rewrite and flush the index too. `last` spares reading and parsing the file while it holds
+// exactly that text.
+HostResult<QByteArray> withChecksum(const std::optional<QByteArray> &current, const std::optional<ChecksumSnapshot> &last,
+                                    const QString &path, const QString &hash, qint64 now, ChecksumSnapshot &written) {
+    ChecksumIndex index;
+    if (current && last && *current == last->file.bytes) {
+        index = *last->index;
+    } else if (current) {
         try {
-            index = parseRecordJson(current->toUtf8());
+            index = ChecksumIndex::fromBytes(*current);
         } catch (const std::invalid_argument &error) {
             return HostError{QString::fromUtf8(error.what())};
         }
-        if (!index.is_object()) return HostError{QStringLiteral("checksums.json is not an object")};
-        if (!index.contains("files") || !index["files"].is_object()) index["files"] = Json::object();
-        if (index["files"].value(key, Json()) == jsonText(hash)) return *current;
     }
-    index["updatedAt"] = now;
-    index["files"][key] = jsonText(hash);
-    return recordText(index);
+    if (current && index.records(path, hash)) {
+        written.file.bytes = *current;
+    } else {
+        index.set(path, hash, now);
+        written.file.bytes = index.toBytes();
+    }
+    written.index = std::make_shared<const ChecksumIndex>(std::move(index));
+    return written.file.bytes;
 }
 
 } // namespace
@@ -67,13 +71,23 @@ QString trashName(const QString &path, qint64 now) {
 namespace {
 
 // The steps of a checked write after the file: its checksum, then the history line.
-QCoro::Task<void> recordChecksum(FileAccess &fs, QString folder, QString path, QString hash, HistoryKind kind) {
+QCoro::Task<void> recordChecksum(FileAccess &fs, QString folder, QString path, QString hash, HistoryKind kind,
+                                 ChecksumMemo *memo) {
     const qint64 now = nowMs();
     const QString index = checksumsPath(folder);
-    FileAccess::Change setChecksum = [path, hash, now](const std::optional<QString> &current) {
-        return withChecksum(current, path, hash, now);
+    std::optional<ChecksumSnapshot> last;
+    if (memo && memo->contains(folder)) last = memo->value(folder);
+    if (memo) memo->remove(folder); // until this write tells what the file holds
+    auto written = std::make_shared<ChecksumSnapshot>();
+    FileAccess::BytesChange setChecksum = [path, hash, now, last, written](const std::optional<QByteArray> &current) {
+        return withChecksum(current, last, path, hash, now, *written);
     };
-    co_await fs.update(index, std::move(setChecksum));
+    const std::optional<FileAccess::HeldBytes> held = last ? std::optional(last->file) : std::nullopt;
+    const std::optional<FileStamp> stamp = co_await fs.update(index, std::move(setChecksum), held);
+    if (memo && stamp) {
+        written->file.stamp = *stamp;
+        memo->insert(folder, std::move(*written));
+    }
     HistoryEntry entry{now, kind, path, hash};
     co_await appendHistory(fs, folder, std::move(entry));
 }
@@ -85,15 +99,17 @@ RecordBytes recordBytes(QByteArray utf8) {
     return {std::move(utf8), std::move(hash)};
 }
 
-QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, QString text, HistoryKind kind) {
+QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, QString text, HistoryKind kind,
+                               ChecksumMemo *memo) {
     co_await fs.write(path, text);
     const QString hash = sha256Hex(text);
-    co_await recordChecksum(fs, folder, path, hash, kind);
+    co_await recordChecksum(fs, folder, path, hash, kind, memo);
 }
 
-QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, RecordBytes record, HistoryKind kind) {
+QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, RecordBytes record, HistoryKind kind,
+                               ChecksumMemo *memo) {
     co_await fs.writeBytes(path, record.utf8);
-    co_await recordChecksum(fs, folder, path, record.sha256, kind);
+    co_await recordChecksum(fs, folder, path, record.sha256, kind, memo);
 }
 
 QCoro::Task<void> appendHistory(FileAccess &fs, QString folder, HistoryEntry entry) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/checksum_index.h"
 #include "storage/file_access.h"
 #include "storage/model/fresh.h"
 #include "storage/sheet_record.h"
@@ -51,9 +52,12 @@ struct RecordBytes {
 RecordBytes recordBytes(QByteArray utf8);
 
 // Writes a record inside a book: the file, then its checksum, then a history line. A failure ends the
-// write there; the steps before it stay done, which is what checkUnfinishedSave finds later.
-QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, QString text, HistoryKind kind);
-QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, RecordBytes record, HistoryKind kind);
+// write there; the steps before it stay done, which is what checkUnfinishedSave finds later. `memo`,
+// when given, keeps the book's checksum index between writes.
+QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, QString text, HistoryKind kind,
+                               ChecksumMemo *memo = nullptr);
+QCoro::Task<void> checkedWrite(FileAccess &fs, QString folder, QString path, RecordBytes record, HistoryKind kind,
+                               ChecksumMemo *memo = nullptr);
 
 QCoro::Task<void> appendHistory(FileAccess &fs, QString folder, HistoryEntry entry);
 

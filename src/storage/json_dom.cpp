@@ -1,6 +1,7 @@
 #include "storage/json_dom.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -17,26 +18,32 @@ T as(element value) {
     return read;
 }
 
-Json objectToJson(simdjson::dom::object object) {
-    Json out = Json::object();
-    auto &members = out.get_ref<Json::object_t &>();
+} // namespace
+
+std::vector<std::pair<std::string_view, element>> membersOf(simdjson::dom::object object) {
+    std::vector<std::pair<std::string_view, element>> members;
     members.reserve(object.size());
     // Keys are appended as they come; an index of the keys seen finds a repeated one without searching
     // the whole object each time (the checksum index holds thousands of keys).
     std::unordered_map<std::string_view, size_t> seen;
     for (auto [key, value] : object) {
         auto [found, isNew] = seen.try_emplace(key, members.size());
-        if (isNew) members.emplace_back(std::string(key), toJson(value));
-        else (members.begin() + std::ptrdiff_t(found->second))->second = toJson(value);
+        if (isNew) members.emplace_back(key, value);
+        else members[found->second].second = value;
     }
-    return out;
+    return members;
 }
-
-} // namespace
 
 Json toJson(element value) {
     switch (value.type()) {
-    case element_type::OBJECT: return objectToJson(as<simdjson::dom::object>(value));
+    case element_type::OBJECT: {
+        Json out = Json::object();
+        auto &members = out.get_ref<Json::object_t &>();
+        const auto stored = membersOf(as<simdjson::dom::object>(value));
+        members.reserve(stored.size());
+        for (const auto &[key, member] : stored) members.emplace_back(std::string(key), toJson(member));
+        return out;
+    }
     case element_type::ARRAY: {
         Json out = Json::array();
         auto &items = out.get_ref<Json::array_t &>();
@@ -51,6 +58,27 @@ Json toJson(element value) {
     case element_type::NULL_VALUE: return Json(nullptr);
     }
     return Json(nullptr);
+}
+
+void write(JsonStream &out, element value) {
+    switch (value.type()) {
+    case element_type::OBJECT:
+        out.beginObject();
+        for (const auto &[key, member] : membersOf(as<simdjson::dom::object>(value))) write(out.key(key), member);
+        out.endObject();
+        return;
+    case element_type::ARRAY:
+        out.beginArray();
+        for (element item : as<simdjson::dom::array>(value)) write(out, item);
+        out.endArray();
+        return;
+    case element_type::STRING: out.text(as<std::string_view>(value)); return;
+    case element_type::INT64: out.whole(as<int64_t>(value)); return;
+    case element_type::UINT64: out.unsignedWhole(as<uint64_t>(value)); return;
+    case element_type::DOUBLE: out.number(as<double>(value)); return;
+    case element_type::BOOL: out.flag(as<bool>(value)); return;
+    case element_type::NULL_VALUE: out.null(); return;
+    }
 }
 
 const char *typeName(element value) {
@@ -101,6 +129,48 @@ std::optional<QString> text(element value) {
     std::string_view read;
     if (value.get(read)) return std::nullopt;
     return textFromUtf8(read);
+}
+
+simdjson::dom::object objectOf(element value, const char *record) {
+    simdjson::dom::object in;
+    if (value.get(in)) throw std::invalid_argument(std::string("not a ") + record + ": " + typeName(value));
+    return in;
+}
+
+QString textOr(const Field &field, const QString &fallback) { return maybeText(field).value_or(fallback); }
+
+std::optional<QString> maybeText(const Field &field) { return field ? text(*field) : std::nullopt; }
+
+double numberOr(const Field &field, double fallback) { return maybeNumber(field).value_or(fallback); }
+
+std::optional<double> maybeNumber(const Field &field) {
+    return field && isNumber(*field) ? std::optional(number(*field)) : std::nullopt;
+}
+
+int wholeOr(const Field &field, int fallback) { return (field ? intOf(*field) : std::nullopt).value_or(fallback); }
+
+qint64 timeOr(const Field &field, qint64 fallback) { return maybeTime(field).value_or(fallback); }
+
+std::optional<qint64> maybeTime(const Field &field) { return field ? time(*field) : std::nullopt; }
+
+QStringList textList(const Field &field) {
+    QStringList texts;
+    if (const std::optional<simdjson::dom::array> list = listOf(field))
+        for (element entry : *list)
+            if (std::optional<QString> entryText = text(entry)) texts.append(std::move(*entryText));
+    return texts;
+}
+
+std::optional<simdjson::dom::array> listOf(const Field &field) {
+    simdjson::dom::array list;
+    if (!field || field->get(list)) return std::nullopt;
+    return list;
+}
+
+std::optional<simdjson::dom::object> objectIn(const Field &field) {
+    simdjson::dom::object in;
+    if (!field || field->get(in)) return std::nullopt;
+    return in;
 }
 
 } // namespace qf::json_dom

@@ -4,8 +4,10 @@
 // them: a repeated key gives its last value, numbers of either kind read alike, and a value of the
 // wrong kind reads as missing.
 #include "shell/platform/json.h"
+#include "shell/platform/json_stream.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <simdjson.h>
@@ -13,6 +15,8 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qf::json_dom {
 
@@ -21,6 +25,9 @@ using simdjson::dom::element;
 // The value as a JSON tree, keys in their stored order; a repeated key keeps its first place and its
 // last value.
 Json toJson(element value);
+
+// Writes the value as writeJson writes its tree, keys deduplicated as toJson does.
+void write(JsonStream &out, element value);
 
 // The kind of a value as the JSON tree names it: "object", "array", "string", "number", "boolean", "null".
 const char *typeName(element value);
@@ -43,5 +50,24 @@ std::array<std::optional<element>, N> fieldsOf(simdjson::dom::object object, con
             }
     return found;
 }
+
+// The members of an object in their stored order, a repeated key keeping its first place and its last value.
+std::vector<std::pair<std::string_view, element>> membersOf(simdjson::dom::object object);
+
+// The object of a record; anything else throws std::invalid_argument "not a <record>: <kind>".
+simdjson::dom::object objectOf(element value, const char *record);
+
+// Fields as fieldsOf finds them, read leniently: a missing field, or one of the wrong kind, gives the fallback.
+using Field = std::optional<element>;
+QString textOr(const Field &field, const QString &fallback = {});
+std::optional<QString> maybeText(const Field &field);
+double numberOr(const Field &field, double fallback = 0);
+std::optional<double> maybeNumber(const Field &field);
+int wholeOr(const Field &field, int fallback = 0); // a number beyond int's range: the fallback
+qint64 timeOr(const Field &field, qint64 fallback = 0);
+std::optional<qint64> maybeTime(const Field &field);
+QStringList textList(const Field &field); // the text entries of a list; anything else reads as empty
+std::optional<simdjson::dom::array> listOf(const Field &field);
+std::optional<simdjson::dom::object> objectIn(const Field &field);
 
 } // namespace qf::json_dom

@@ -7,6 +7,8 @@ namespace {
 
 QString causeOf(const std::exception &error) { return QString::fromUtf8(error.what()); }
 
+} // namespace
+
 QCoro::Task<QByteArray> readRequiredBytes(FileAccess &fs, QString path) {
     try {
         QByteArray bytes = co_await fs.readBytes(path);
@@ -15,8 +17,6 @@ QCoro::Task<QByteArray> readRequiredBytes(FileAccess &fs, QString path) {
         throw PersistError(path, unreadableFileText, error.message());
     }
 }
-
-} // namespace
 
 Json parseRecordJson(const QByteArray &text) {
     simdjson::dom::parser parser;

@@ -22,6 +22,9 @@ Json parseRecordJson(const QByteArray &text);
 // "could not read the file" with the path and the cause.
 QCoro::Task<std::optional<QByteArray>> readRecordBytes(FileAccess &fs, QString path);
 
+// The bytes of a record file that must be there; a failed read raises PersistError as readRecordBytes does.
+QCoro::Task<QByteArray> readRequiredBytes(FileAccess &fs, QString path);
+
 // The file's JSON; a missing file gives `fallback`.
 QCoro::Task<Json> readJson(FileAccess &fs, QString path, Json fallback);
 

@@ -1,7 +1,7 @@
 #include "storage/search_source.h"
 
-#include "storage/json_read.h"
-#include "storage/record_json.h"
+#include "storage/persist_error.h"
+#include "storage/record_read.h"
 #include "storage/workspace_paths.h"
 
 #include <array>
@@ -11,11 +11,11 @@ namespace {
 
 enum RecordFile { BookFile, OutlineFile, PlacementFile, DeskFile, RecordFileCount };
 
-template <class FromJson>
-auto recordIn(const QString &root, const QString &path, FromJson fromJson, const char *what) {
+template <class FromText>
+auto recordIn(const QString &root, const QString &path, FromText fromText) {
     const HostResult<QByteArray> bytes = wsReadBytes(root, path);
     if (!bytes) throw PersistError(path, unreadableFileText, bytes.error());
-    return recordFromFile(path, parsedRecord(path, bytes.value()), fromJson, what);
+    return fromText(path, bytes.value());
 }
 
 } // namespace
@@ -36,13 +36,13 @@ SearchScan scanSearchable(FolderWatch &watch, const QString &root, const QString
         SearchRecords records = known.value_or(SearchRecords{});
         records.stamps = stamps.value();
         if (changed(BookFile)) {
-            const std::optional<Book> book = recordIn(root, path(BookFile), bookFromJson, "a book record");
+            const std::optional<Book> book = recordIn(root, path(BookFile), bookFromText);
             if (!book) return scan;
             records.book = *book;
         }
-        if (changed(OutlineFile)) records.structure = recordIn(root, path(OutlineFile), outlineFromJson, "a chapter outline");
-        if (changed(PlacementFile)) records.order = recordIn(root, path(PlacementFile), placementFromJson, "a sheet order");
-        if (changed(DeskFile)) records.desk = recordIn(root, path(DeskFile), deskFromJson, "a desk");
+        if (changed(OutlineFile)) records.structure = recordIn(root, path(OutlineFile), outlineFromText);
+        if (changed(PlacementFile)) records.order = recordIn(root, path(PlacementFile), placementFromText);
+        if (changed(DeskFile)) records.desk = recordIn(root, path(DeskFile), deskFromText);
         scan.sheetIds = placedSheetIds(records.order);
         scan.sheets = SheetCache::scan(watch, root, folder, scan.sheetIds, sheets);
         scan.records = std::move(records);

@@ -5,6 +5,7 @@
 #include "storage/markdown_text.h"
 #include "storage/mirror_names.h"
 #include "storage/record_json.h"
+#include "storage/record_read.h"
 #include "storage/text_import_pages.h"
 #include "storage/workspace_paths.h"
 
@@ -36,9 +37,8 @@ QList<SheetRecord> textSheetRecords(const QList<Sheet> &sheets, const std::optio
 
 QCoro::Task<Placement> readPlacementFile(FileAccess &fs, QString folder) {
     const QString path = twRel(folder, placementFile);
-    const Json missing = nullptr;
-    const Json stored = co_await readJson(fs, path, missing);
-    co_return recordFromFile(path, stored, placementFromJson, "a sheet order");
+    const std::optional<QByteArray> stored = co_await readRecordBytes(fs, path);
+    co_return placementFromText(path, stored);
 }
 
 QCoro::Task<void> writePlacementFile(FileAccess &fs, QString folder, Placement placement) {

@@ -2,6 +2,7 @@
 
 #include "storage/json_read.h"
 #include "storage/record_json.h"
+#include "storage/record_read.h"
 #include "storage/workspace_paths.h"
 
 namespace qf {
@@ -35,8 +36,8 @@ QCoro::Task<void> WorkspaceStore::init() {
     }
     std::optional<DamagedFile> damage;
     try {
-        const Json stored = co_await readJsonRequired(fs_, path);
-        index_ = libraryFromJson(stored);
+        const QByteArray stored = co_await readRequiredBytes(fs_, path);
+        index_ = libraryFromText(path, stored);
     } catch (const DamagedFile &found) {
         damage = found;
     }
@@ -63,7 +64,7 @@ QCoro::Task<void> WorkspaceStore::writeRecordText(QString path, QString text, Hi
         co_return;
     }
     const QString folder = path.left(slash);
-    co_await checkedWrite(fs_, folder, path, text, kind);
+    co_await checkedWrite(fs_, folder, path, text, kind, &checksums_);
 }
 
 void WorkspaceStore::report(std::exception_ptr failure) const { reportFailure(onError_, failure); }

@@ -197,6 +197,7 @@ private:
     SheetCache sheets_;
     QHash<QString, SearchRecords> searchRecords_; // by book folder
     MirrorMemo mirrors_;
+    ChecksumMemo checksums_;
     QHash<QString, bool> visits_;        // sheet id -> a revision was kept in this visit
     QHash<QString, quint64> sheetWrites_; // sheet file -> number of the latest write begun
     QSet<QString> damageTold_;            // damaged sheet files and order entries already reported

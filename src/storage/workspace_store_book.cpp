@@ -6,6 +6,7 @@
 #include "storage/mirror_read_back.h"
 #include "storage/mirror_write.h"
 #include "storage/record_json.h"
+#include "storage/record_read.h"
 #include "storage/text_import.h"
 #include "storage/workspace_paths.h"
 
@@ -58,9 +59,8 @@ QCoro::Task<std::optional<OpenBook>> WorkspaceStore::loadBook(QString bookId) {
 
 QCoro::Task<Outline> WorkspaceStore::readStructure(QString folder) {
     const QString path = twRel(folder, outlineFile);
-    const Json missing;
-    const Json stored = co_await readJson(fs_, path, missing);
-    co_return recordFromFile(path, stored, outlineFromJson, "a chapter outline");
+    const std::optional<QByteArray> stored = co_await readRecordBytes(fs_, path);
+    co_return outlineFromText(path, stored);
 }
 
 // What is found here is reported; it never stops the book from opening.

@@ -3,6 +3,7 @@
 #include "storage/json_read.h"
 #include "storage/model/folder_name.h"
 #include "storage/record_json.h"
+#include "storage/record_read.h"
 #include "storage/workspace_paths.h"
 
 #include <algorithm>
@@ -33,9 +34,8 @@ QCoro::Task<std::optional<Book>> WorkspaceStore::loadBookMeta(QString bookId) {
 
 QCoro::Task<std::optional<Book>> WorkspaceStore::readBook(QString folder) {
     const QString path = twRel(folder, bookRecordFile);
-    const Json missing;
-    const Json stored = co_await readJson(fs_, path, missing);
-    co_return recordFromFile(path, stored, bookFromJson, "a book record");
+    const std::optional<QByteArray> stored = co_await readRecordBytes(fs_, path);
+    co_return bookFromText(path, stored);
 }
 
 // Names a new book folder must not take: those of the other books, and whatever else already lies at

@@ -6,6 +6,7 @@
 #include "storage/json_read.h"
 #include "storage/model/journal.h"
 #include "storage/record_json.h"
+#include "storage/record_read.h"
 #include "storage/workspace_paths.h"
 
 #include <algorithm>
@@ -24,8 +25,8 @@ void sortNewestFirst(QList<Record> &records, Key key) {
 
 // The records stored as ".json" files directly in a folder, in listing order; files holding null
 // are skipped, and so is a folder that does not exist.
-template <class Record, class FromJson>
-QCoro::Task<QList<Record>> readRecordFolder(FileAccess &fs, QString folder, FromJson fromJson, const char *what) {
+template <class Record, class FromText>
+QCoro::Task<QList<Record>> readRecordFolder(FileAccess &fs, QString folder, FromText fromText) {
     QList<Record> records;
     const bool present = co_await fs.exists(folder);
     if (!present) co_return records;
@@ -33,9 +34,8 @@ QCoro::Task<QList<Record>> readRecordFolder(FileAccess &fs, QString folder, From
     for (const ListEntry &entry : entries) {
         if (entry.is_dir || !entry.name.endsWith(QStringLiteral(".json"))) continue;
         const QString path = folder + u'/' + entry.name;
-        const Json missing;
-        const Json stored = co_await readJson(fs, path, missing);
-        if (auto record = recordFromFile(path, stored, fromJson, what)) records.append(std::move(*record));
+        const std::optional<QByteArray> stored = co_await readRecordBytes(fs, path);
+        if (auto record = fromText(path, stored)) records.append(std::move(*record));
     }
     co_return records;
 }
@@ -72,9 +72,8 @@ QCoro::Task<void> WorkspaceStore::saveDesk(QString folder, Desk desk, bool mirro
 QCoro::Task<QList<JournalEntry>> WorkspaceStore::loadJournal(QString folder) {
     const auto lease = shared_from_this();
     const QString path = twRel(folder, journalFile);
-    const Json missing;
-    const Json stored = co_await readJson(fs_, path, missing);
-    if (std::optional<QList<JournalEntry>> entries = recordFromFile(path, stored, journalFromJson, "a journal")) {
+    const std::optional<QByteArray> stored = co_await readRecordBytes(fs_, path);
+    if (std::optional<QList<JournalEntry>> entries = journalFromText(path, stored)) {
         sortNewestFirst(*entries, [](const JournalEntry &entry) { return entry.createdAt; });
         co_return *entries;
     }
@@ -98,7 +97,7 @@ QCoro::Task<void> WorkspaceStore::saveJournal(QString folder, QList<JournalEntry
 QCoro::Task<QList<LegacyNote>> WorkspaceStore::loadNotes(QString folder) {
     const auto lease = shared_from_this();
     const QString notesFolder = bookRel(folder, legacyNotesFolder);
-    QList<LegacyNote> notes = co_await readRecordFolder<LegacyNote>(fs_, notesFolder, legacyNoteFromJson, "a note");
+    QList<LegacyNote> notes = co_await readRecordFolder<LegacyNote>(fs_, notesFolder, legacyNoteFromText);
     sortNewestFirst(notes, [](const LegacyNote &note) { return note.createdAt; });
     co_return notes;
 }
@@ -111,8 +110,8 @@ QCoro::Task<Desk> WorkspaceStore::loadDesk(QString folder, std::optional<QList<L
     Desk desk;
     const bool present = co_await fs_.exists(path);
     if (present) {
-        const Json stored = co_await readJsonRequired(fs_, path);
-        desk = recordFromFile(path, stored, deskFromJson, "a desk");
+        const QByteArray stored = co_await readRequiredBytes(fs_, path);
+        desk = deskFromText(path, stored);
     } else {
         QList<LegacyNote> legacy;
         if (notes) legacy = *notes;
@@ -130,7 +129,7 @@ QCoro::Task<Desk> WorkspaceStore::loadDesk(QString folder, std::optional<QList<L
 QCoro::Task<QList<CutRecord>> WorkspaceStore::loadCut(QString folder) {
     const auto lease = shared_from_this();
     const QString cutPath = twRel(folder, cutFolder);
-    QList<CutRecord> cut = co_await readRecordFolder<CutRecord>(fs_, cutPath, cutRecordFromJson, "a cut record");
+    QList<CutRecord> cut = co_await readRecordFolder<CutRecord>(fs_, cutPath, cutRecordFromText);
     sortNewestFirst(cut, [](const CutRecord &record) { return record.cutAt; });
     co_return cut;
 }

@@ -3,6 +3,7 @@
 #include "storage/archive.h"
 #include "storage/json_read.h"
 #include "storage/record_json.h"
+#include "storage/record_read.h"
 #include "storage/workspace_paths.h"
 
 #include <algorithm>
@@ -57,9 +58,8 @@ QCoro::Task<void> WorkspaceStore::rebuildLibrary(QString damaged) {
 }
 
 QCoro::Task<std::optional<Book>> WorkspaceStore::readBookAt(QString path) {
-    const Json missing;
-    const Json stored = co_await readJson(fs_, path, missing);
-    co_return recordFromFile(path, stored, bookFromJson, "a book record");
+    const std::optional<QByteArray> stored = co_await readRecordBytes(fs_, path);
+    co_return bookFromText(path, stored);
 }
 
 QCoro::Task<std::optional<ListedBook>> WorkspaceStore::listedBook(LibraryEntry entry) {

@@ -54,7 +54,7 @@ QCoro::Task<SheetRecord> WorkspaceStore::saveSheet(QString folder, SheetRecord r
     const QFuture<RecordBytes> layingOut = worker_.run([record] { return recordBytes(sheetRecordText(record)); });
     const RecordBytes json = co_await layingOut;
     ensureOpen();
-    co_await checkedWrite(fs_, folder, path, json, HistoryKind::Sheet);
+    co_await checkedWrite(fs_, folder, path, json, HistoryKind::Sheet, &checksums_);
     SheetSummary written = summarize(record, text);
     co_await rememberSheet(folder, record.id, write, std::move(written));
     if (mirrors) co_await writeMirrors(folder);

@@ -7,6 +7,7 @@
 #include "theme/textures.h"
 
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 
 namespace qf::theme {
@@ -30,9 +31,17 @@ DeskSurface::DeskSurface(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void DeskSurface::paintEvent(QPaintEvent *) {
+void DeskSurface::paintEvent(QPaintEvent *event) {
     const qreal scale = devicePixelRatioF();
-    if (m_ground.size() != size() * scale) {
+    const bool kept = m_ground.size() == size() * scale;
+    // A whole frame without a kept image, such as the first, is drawn straight on: the start does not wait for a
+    // window-sized image. A part, as a widget above it repaints, comes from the kept image.
+    if (!kept && QRegion(rect()).subtracted(event->region()).isEmpty()) {
+        QPainter ground(this);
+        paintDeskSurface(ground, rect());
+        return;
+    }
+    if (!kept) {
         m_ground = QPixmap(size() * scale);
         m_ground.setDevicePixelRatio(scale);
         QPainter ground(&m_ground);

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <array>
@@ -43,6 +44,7 @@ void GlyphSetter::setTypeface(const QString &typefaceKey) {
     if (typefaceKey == m_typeface) return;
     m_typeface = typefaceKey;
     m_faces.clear();
+    m_sets.clear();
 }
 
 void GlyphSetter::setCell(double cellWidth, double lineHeight) {
@@ -67,17 +69,27 @@ const GlyphSetter::Face &GlyphSetter::faceFor(QChar ch) const {
     return *m_faces.insert(key, face);
 }
 
+const GlyphSetter::Set &GlyphSetter::setFor(const QString &text) const {
+    if (auto found = m_sets.constFind(text); found != m_sets.cend()) return *found;
+    Set set;
+    set.face = faceFor(text.isEmpty() ? QChar(' ') : text.front());
+    const QFontMetricsF metrics(set.face.font);
+    set.advance = metrics.horizontalAdvance(text);
+    set.inkBox = metrics.boundingRect(text);
+    return *m_sets.insert(text, set);
+}
+
 Glyph GlyphSetter::make(double row, int col, const Strike &strike) const {
-    const QChar ch = strike.ch.isEmpty() ? QChar(' ') : strike.ch.front();
-    const Face &face = faceFor(ch);
-    const QFontMetricsF metrics(face.font);
+    const Set &set = setFor(strike.ch);
+    const Face &face = set.face;
     const double left = col * m_cellWidth, top = row * m_lineHeight;
-    // Centred in the cell; the letter spacing trails the character, as on a line of type.
-    const double advance = metrics.horizontalAdvance(strike.ch);
     Glyph glyph;
     glyph.text = strike.ch;
     glyph.font = face.font;
-    glyph.baseline = {left + (m_cellWidth - advance) / 2, top + (lineBox - face.ascent - face.descent) / 2 + face.ascent};
+    glyph.inkBox = set.inkBox;
+    // Centred in the cell; the letter spacing trails the character, as on a line of type.
+    glyph.baseline = {left + (m_cellWidth - set.advance) / 2,
+                      top + (lineBox - face.ascent - face.descent) / 2 + face.ascent};
     glyph.centre = {left + m_cellWidth / 2, top + lineBox / 2};
     glyph.shift = {strike.dx, strike.dy};
     glyph.rotation = strike.rot;
@@ -85,6 +97,17 @@ Glyph GlyphSetter::make(double row, int col, const Strike &strike) const {
     glyph.correction = strike.color == Ribbon::Correction;
     glyph.opacity = screenOpacity(strike.opacity);
     return glyph;
+}
+
+QRectF Glyph::reach() const {
+    // The tilt and shift as paintGlyph applies them; the margin holds the antialiased edge, the ink
+    // shadow's offset and the correction's glow.
+    QTransform placed;
+    placed.translate(centre.x() + shift.x(), centre.y() + shift.y());
+    placed.rotate(rotation);
+    placed.translate(-centre.x(), -centre.y());
+    constexpr double margin = 2;
+    return placed.mapRect(inkBox.translated(baseline)).adjusted(-margin, -margin, margin, margin);
 }
 
 QColor looseTone(const QColor &color) {

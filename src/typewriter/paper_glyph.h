@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPointF>
+#include <QRectF>
 
 class QPainter;
 
@@ -22,6 +23,10 @@ struct Glyph {
     QColor ink;
     bool correction = false; // paper-coloured, with a glow of paper colour instead of an ink shadow
     double opacity = 1;
+    QRectF inkBox; // the text's inked box, from the start of its baseline
+
+    // Every pixel the glyph may touch, inside the paper.
+    QRectF reach() const;
 };
 
 // The on-screen ink: 0.9 to 1 for the strike's 0.28 to 1, so even a worn ribbon reads.
@@ -43,12 +48,20 @@ private:
         double ascent = 0;
         double descent = 0;
     };
+    // A strike's text in its face, measured once: typing sets the same few characters over and over.
+    struct Set {
+        Face face;
+        double advance = 0;
+        QRectF inkBox;
+    };
     const Face &faceFor(QChar ch) const;
+    const Set &setFor(const QString &text) const;
 
     QString m_typeface = QStringLiteral("courier-times");
     double m_cellWidth;
     double m_lineHeight;
     mutable QHash<QString, Face> m_faces; // by family list
+    mutable QHash<QString, Set> m_sets;   // by text
 };
 
 // Draws a glyph; `loose` gives the sheet's slightly faded look near the bottom of the page.

@@ -60,7 +60,10 @@ void PaperSheet::add(double row, int col, const Strike &strike) {
     if (!m_glyphs.isNull()) paintOnGlyphLayer(m_strikes.constLast());
 }
 
-void PaperSheet::invalidate() { m_glyphs = Sprite(); }
+void PaperSheet::invalidate() {
+    m_glyphs = Sprite();
+    m_pictureKey = {};
+}
 
 QSizeF PaperSheet::size() const { return {pageCols * m_cellWidth, m_pageRows * m_lineHeight}; }
 
@@ -85,10 +88,10 @@ void PaperSheet::paintShadow(QPainter &painter, const LayerFrame &frame, QPointF
     drawSprite(painter, frame, m_shadow, paper);
 }
 
-void PaperSheet::paintSheet(QPainter &painter, const LayerFrame &frame, QPointF paper) {
+void PaperSheet::ensureLayers(const LayerFrame &frame) {
     const double w = size().width(), h = size().height();
-    const QColor ground = m_loose ? looseTone(paperColor) : paperColor;
     if (!m_ground.fits(frame)) {
+        const QColor ground = m_loose ? looseTone(paperColor) : paperColor;
         m_ground = makeSprite(
             frame, QRectF(0, -platenHalf, w, 2 * platenHalf + h),
             [&](QPainter &p) {
@@ -105,6 +108,7 @@ void PaperSheet::paintSheet(QPainter &painter, const LayerFrame &frame, QPointF 
                 p.fillRect(QRectF(0, platenHalf, w, h), under);
             },
             SpriteGround::Opaque);
+        m_pictureKey = {};
     }
     if (!m_glyphs.fits(frame)) {
         m_glyphs = makeSprite(frame, QRectF(0, 0, w, h), [&](QPainter &p) {
@@ -122,18 +126,65 @@ void PaperSheet::paintSheet(QPainter &painter, const LayerFrame &frame, QPointF 
                 p.drawLine(QPointF(0, y), QPointF(w, y));
             }
         });
+        m_pictureKey = {};
     }
+}
 
-    // The sheet bends over the platen: above the band it is plain paper, from the band down the ground
-    // keeps its place under the print point while the sheet slides through.
-    const QRectF sheet = rectInWidget(frame, paper);
+// The sheet bends over the platen: above the band it is plain paper, from the band down the ground keeps
+// its place under the print point while the sheet slides through.
+void PaperSheet::paintLayers(QPainter &painter, const LayerFrame &frame, QPointF paper, const QRectF &sheet) const {
     painter.save();
     painter.setClipRect(sheet, Qt::IntersectClip);
     const double bandTop = frame.toWidget({0, -platenHalf}).y();
-    if (sheet.top() < bandTop) painter.fillRect(QRectF(sheet.left(), sheet.top(), sheet.width(), bandTop - sheet.top()), ground);
+    if (sheet.top() < bandTop)
+        painter.fillRect(QRectF(sheet.left(), sheet.top(), sheet.width(), bandTop - sheet.top()),
+                         m_loose ? looseTone(paperColor) : paperColor);
     drawSprite(painter, frame, m_ground, {paper.x(), 0});
     drawSprite(painter, frame, m_glyphs, paper);
     painter.restore();
+}
+
+void PaperSheet::paintSheet(QPainter &painter, const LayerFrame &frame, QPointF paper, const QRectF &shown) {
+    ensureLayers(frame);
+    const QRectF sheet = rectInWidget(frame, paper);
+    if (frame.zoom != frame.spriteZoom) { // mid-zoom the layers are scaled and nothing stays put
+        paintLayers(painter, frame, paper, sheet);
+        return;
+    }
+    const QRectF rows = sheet.intersected(QRectF(sheet.left(), shown.top(), sheet.width(), shown.height()));
+    if (rows.isEmpty()) return;
+    // The sheet's width on whole device pixels depends on where its left edge falls: the picture is as wide
+    // as the layers, and each paint takes as much of it as the sheet shows.
+    const double dpr = frame.devicePixelRatio;
+    const QRectF held(sheet.topLeft(), QSizeF(m_ground.image.deviceIndependentSize().width(), sheet.height()));
+    const PictureKey key{rows.top(), rows.bottom(), sheet.top(), frame.toWidget({0, -platenHalf}).y(),
+                         frame.zoom, dpr};
+    paintPicture(frame, paper, held, key);
+    painter.drawImage(rows.topLeft(), m_picture, QRectF(0, 0, sheet.width() * dpr, rows.height() * dpr));
+}
+
+void PaperSheet::paintPicture(const LayerFrame &frame, QPointF paper, const QRectF &held, const PictureKey &key) {
+    const bool whole = key != m_pictureKey;
+    if (!whole && m_unpictured.isEmpty()) return;
+    const double dpr = frame.devicePixelRatio;
+    if (whole) {
+        // Kept when the size holds (a feed under a full window): no fresh pages to fault in each frame.
+        const QSize size = (QSizeF(held.width(), key.bottom - key.top) * dpr).toSize();
+        if (m_picture.size() != size) m_picture = QImage(size, QImage::Format_RGB32);
+        m_picture.setDevicePixelRatio(dpr);
+        m_pictureKey = key;
+    }
+    QPainter p(&m_picture);
+    p.translate(-held.left(), -key.top);
+    if (!whole) {
+        // Whole device pixels, so the clip stays a plain rectangle.
+        const QRectF strikes(frame.toWidget(paper + m_unpictured.topLeft()),
+                             frame.toWidget(paper + m_unpictured.bottomRight()));
+        const QRectF aligned(QRectF(strikes.topLeft() * dpr, strikes.bottomRight() * dpr).toAlignedRect());
+        p.setClipRect(QRectF(aligned.topLeft() / dpr, aligned.bottomRight() / dpr));
+    }
+    paintLayers(p, frame, paper, held);
+    m_unpictured = QRectF();
 }
 
 void PaperSheet::paintOnGlyphLayer(const Placed &placed) {
@@ -141,7 +192,9 @@ void PaperSheet::paintOnGlyphLayer(const Placed &placed) {
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     p.scale(m_glyphs.zoom, m_glyphs.zoom);
     p.translate(-m_glyphs.offset);
-    paintGlyph(p, m_setter.make(placed.row, placed.col, placed.strike), m_loose);
+    const Glyph glyph = m_setter.make(placed.row, placed.col, placed.strike);
+    paintGlyph(p, glyph, m_loose);
+    m_unpictured |= glyph.reach();
 }
 
 } // namespace qf

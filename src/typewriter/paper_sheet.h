@@ -31,8 +31,8 @@ public:
     QRectF rectInWidget(const LayerFrame &frame, QPointF paper) const;
 
     void paintShadow(QPainter &painter, const LayerFrame &frame, QPointF paper);
-    // The ground and the glyphs, clipped to the sheet.
-    void paintSheet(QPainter &painter, const LayerFrame &frame, QPointF paper);
+    // The ground and the glyphs, clipped to the sheet; `shown` is the widget's rectangle.
+    void paintSheet(QPainter &painter, const LayerFrame &frame, QPointF paper, const QRectF &shown);
 
 private:
     struct Placed {
@@ -41,8 +41,22 @@ private:
         Strike strike;
     };
 
+    // What the picture's pixels hang on, besides the sheet's left edge.
+    struct PictureKey {
+        double top = 0; // the sheet's rows shown, in the widget
+        double bottom = 0;
+        double sheetTop = 0;
+        double bandTop = 0;
+        double zoom = 0;
+        double devicePixelRatio = 0;
+        bool operator==(const PictureKey &) const = default;
+    };
+
     void invalidate();
     void paintOnGlyphLayer(const Placed &placed);
+    void ensureLayers(const LayerFrame &frame);
+    void paintLayers(QPainter &painter, const LayerFrame &frame, QPointF paper, const QRectF &sheet) const;
+    void paintPicture(const LayerFrame &frame, QPointF paper, const QRectF &held, const PictureKey &key);
 
     GlyphSetter m_setter;
     double m_cellWidth;
@@ -54,6 +68,12 @@ private:
     Sprite m_shadow;
     Sprite m_ground; // paper colour with the band over the platen and the shade below it; opaque
     Sprite m_glyphs; // glyphs, the loose shade and the page-end mark over a transparent ground
+
+    // The sheet's shown rows as the layers make them, in one opaque image: while the rows stay put (a line
+    // being typed) each paint only copies it, wherever the carriage has taken the sheet.
+    QImage m_picture;
+    PictureKey m_pictureKey; // the unset key matches no frame: the picture is to be made
+    QRectF m_unpictured; // paper px: strikes the picture does not show yet
 };
 
 } // namespace qf

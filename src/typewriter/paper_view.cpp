@@ -7,8 +7,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include <functional>
-
 namespace qf {
 
 namespace {
@@ -36,7 +34,8 @@ const Curves &curves() {
 
 // Paints with the clip set in turn to each band of `area` around `hole`, so what the opaque hole hides is
 // never drawn.
-void paintAround(QPainter &painter, const QRectF &area, const QRectF &hole, const std::function<void()> &paint) {
+template <class Paint>
+void paintAround(QPainter &painter, const QRectF &area, const QRectF &hole, const Paint &paint) {
     if (hole.isEmpty()) {
         paint();
         return;
@@ -242,7 +241,7 @@ void PaperView::paintEvent(QPaintEvent *) {
         m_machineChrome.paintPlaten(painter, f, paper.x());
         if (m_hasPaper) m_sheet.paintShadow(painter, f, paper);
     });
-    if (m_hasPaper) m_sheet.paintSheet(painter, f, paper);
+    if (m_hasPaper) m_sheet.paintSheet(painter, f, paper, rect());
     m_machineChrome.paintFront(painter, f, paper.x(), m_chrome);
 }
 

@@ -15,7 +15,8 @@ class PlatenKnob;
 
 // The machine as the writer sees it: the desk, the sheet in the platen with its typed glyphs, and the parts
 // around the print point. The print point stays put; the paper and the carriage move. Typed glyphs live on
-// one cached layer that each strike adds to, so a carriage step only moves that layer.
+// one cached layer that each strike adds to, and the sheet as shown is kept as one picture, so a carriage
+// step only copies it.
 class PaperView : public QWidget, public PaperTarget {
     Q_OBJECT
 public:

@@ -47,12 +47,18 @@ SoundEngine::~SoundEngine() = default;
 
 void SoundEngine::init()
 {
-    initOn(std::make_unique<AudioOutput>(m_mixer));
+    init(AudioOutput::installedModule());
 }
 
-void SoundEngine::init(const QAudioDevice &device)
+void SoundEngine::init(const QString &audioModule)
 {
-    initOn(std::make_unique<AudioOutput>(m_mixer, device));
+    initOn(std::make_unique<AudioOutput>(m_mixer, audioModule));
+}
+
+void SoundEngine::openOutput()
+{
+    if (m_output)
+        m_output->open();
 }
 
 void SoundEngine::initOn(std::unique_ptr<AudioOutput> output)

@@ -4,7 +4,6 @@
 #include "typewriter/sound_engine_samples.h"
 #include "typewriter/typing_targets.h"
 
-#include <QAudioDevice>
 #include <QRandomGenerator>
 
 #include <future>
@@ -32,11 +31,15 @@ public:
     SoundEngine(std::future<SampleBank> samples, quint32 seed);
     ~SoundEngine() override;
 
-    // Opens the audio output on the default device on a thread of its own and starts decoding the built-in
-    // recordings alongside, so that the start goes on meanwhile. Without a usable device every play stays silent.
+    // Prepares the audio output on the default device and starts decoding the built-in recordings alongside, so
+    // that the start goes on meanwhile. Plays queue for the output until openOutput() and then sound; without a
+    // usable device every play stays silent.
     void init();
-    // The same on the given device.
-    void init(const QAudioDevice &device);
+    // The same through the given audio module; none leaves every play silent.
+    void init(const QString &audioModule);
+    // Opens the output on a thread of its own, which loads the sound server's libraries and asks it for the
+    // device. The start does it once its first screen is painted, so that screen does not wait for them.
+    void openOutput();
     // Waits for the recordings still being decoded. The start calls it before its first screen, after the work
     // that ran alongside the decoding, so the recordings are in before any key can be struck.
     void awaitRecordings();

@@ -4,6 +4,7 @@
 #include "storage/keystroke_batch.h"
 #include "storage/mirror_sync.h"
 #include "storage/record_json.h"
+#include "storage/record_read.h"
 #include "storage/sheet_record_read.h"
 
 #include <functional>
@@ -68,7 +69,63 @@ void readSheetRecord(const QByteArray &text, const Json &value) {
     requireSummaryAgrees(text, value);
 }
 
+// What a reading makes of a file: the record as written, or the error the writer is shown.
+template <class Record>
+QByteArray outcomeOf(const std::function<Record()> &read, const std::function<Json(const Record &)> &write) {
+    try {
+        return writeJson(write(read()));
+    } catch (const DamagedFile &error) {
+        return (error.message() + u'|' + error.cause()).toUtf8();
+    }
+}
+
+// The program reads these records straight from their text; the reading through the tree is the measure.
+template <class Record>
+void requireDirectAgrees(const QByteArray &text, Record (*direct)(const QString &, const std::optional<QByteArray> &),
+                         const std::function<Record(const Json &)> &throughTree,
+                         const std::function<Json(const Record &)> &write) {
+    const QString path = QStringLiteral("fuzzed.json");
+    const QByteArray read = outcomeOf<Record>([&] { return direct(path, text); }, write);
+    const QByteArray tree = outcomeOf<Record>([&] { return throughTree(parsedRecord(path, text)); }, write);
+    require(read == tree, "a record read straight from its text differs from its reading through the tree");
+}
+
+void requireDirectReadingAgrees(RecordFile file, const QByteArray &text) {
+    const auto note = [](const std::optional<LegacyNote> &read) {
+        return read ? cutRecordToJson(CutRecord{QStringLiteral("cut"), QString(originDesk), 1, *read}) : Json(nullptr);
+    };
+    switch (file) {
+    case RecordFile::Book:
+        return requireDirectAgrees<std::optional<Book>>(text, bookFromText,
+                                                        asFile<std::optional<Book>>(bookFromJson, "a book record"),
+                                                        [](const auto &book) { return orNullJson(book, bookToJson); });
+    case RecordFile::Outline:
+        return requireDirectAgrees<Outline>(text, outlineFromText, asFile<Outline>(outlineFromJson, "a chapter outline"),
+                                            outlineToJson);
+    case RecordFile::Placement:
+        return requireDirectAgrees<Placement>(text, placementFromText,
+                                              asFile<Placement>(placementFromJson, "a sheet order"), placementToJson);
+    case RecordFile::Journal:
+        return requireDirectAgrees<std::optional<QList<JournalEntry>>>(
+            text, journalFromText, asFile<std::optional<QList<JournalEntry>>>(journalFromJson, "a journal"),
+            [](const auto &entries) { return entries ? journalToJson(*entries) : Json(nullptr); });
+    case RecordFile::Desk:
+        return requireDirectAgrees<Desk>(text, deskFromText, asFile<Desk>(deskFromJson, "a desk"), deskToJson);
+    case RecordFile::LegacyNote:
+        return requireDirectAgrees<std::optional<LegacyNote>>(
+            text, legacyNoteFromText, asFile<std::optional<LegacyNote>>(legacyNoteFromJson, "a note"), note);
+    case RecordFile::Cut:
+        return requireDirectAgrees<std::optional<CutRecord>>(
+            text, cutRecordFromText, asFile<std::optional<CutRecord>>(cutRecordFromJson, "a cut record"),
+            [](const auto &cut) { return orNullJson(cut, cutRecordToJson); });
+    case RecordFile::Library:
+        return requireDirectAgrees<LibraryIndex>(text, libraryFromText, libraryFromJson, libraryToJson);
+    default: return;
+    }
+}
+
 void readJsonRecord(RecordFile file, const QByteArray &text) {
+    requireDirectReadingAgrees(file, text);
     const auto readCut = asFile<std::optional<CutRecord>>(cutRecordFromJson, "a cut record");
     const auto writeCut = [](const std::optional<CutRecord> &cut) { return orNullJson(cut, cutRecordToJson); };
     Json value;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# `cmake --install` of a built tree into a fresh prefix: exactly the program, its launcher entry, the icon
+# `cmake --install` of a built tree into a fresh prefix: exactly the program, its audio module, its launcher entry, the icon
 # at every size of the icon theme and as a drawing, and the software-centre description; both of
 # Debian's validators accept the two desktop files, and the entry names what was installed.
 #   install_tree_test.sh BUILD_DIR
@@ -18,7 +18,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-expected=(bin/quirefold share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml
+expected=(bin/quirefold lib/quirefold/quirefold-audio.so share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml
   share/icons/hicolor/scalable/apps/$app_id.svg)
 for size in "${sizes[@]}"; do expected+=(share/icons/hicolor/${size}x${size}/apps/$app_id.png); done
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
@@ -29,6 +29,9 @@ if ! diff <(printf '%s\n' "${expected[@]}" | sort) <(echo "$installed"); then
 fi
 
 [ -x "$prefix/bin/quirefold" ] || fail "bin/quirefold is not executable"
+# The audio thread opens the module by this entry.
+nm -D --defined-only "$prefix/lib/quirefold/quirefold-audio.so" | grep -q " quirefoldOpenAudioSink$" ||
+  fail "the audio module does not offer the entry the program opens it by"
 
 # A PNG's width and height stand as big-endian words at bytes 16 and 20.
 png_side() { od -An -tu1 -j"$1" -N4 "$2" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }

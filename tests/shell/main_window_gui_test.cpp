@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include "shell/app_icon.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -7,6 +9,7 @@
 
 TEST(MainWindow, OpensAtItsStartSizeAndNeverShrinksBelowTheMinimum) {
     qf::MainWindow window;
+    qf::wearIconAfterNextPaint(window);
     window.show();
     EXPECT_EQ(window.windowTitle(), "quirefold");
     EXPECT_EQ(window.size(), QSize(1280, 800));
@@ -14,7 +17,7 @@ TEST(MainWindow, OpensAtItsStartSizeAndNeverShrinksBelowTheMinimum) {
     EXPECT_EQ(window.size(), QSize(900, 600));
     window.resize(1600, 1000);
     EXPECT_EQ(window.size(), QSize(1600, 1000));
-    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.windowIcon().isNull(); }));
 }
 
 TEST(MainWindow, F11TogglesFullScreenWhereverTheFocusIsAndReturnsToTheStateBefore) {

@@ -73,6 +73,36 @@ TEST_F(IntegrityTest, CheckedWritesIssuedTogetherKeepEveryChecksum) {
     EXPECT_EQ(history().size(), 8);
 }
 
+TEST_F(IntegrityTest, CheckedWritesIssuedTogetherWithAKeptIndexKeepEveryChecksum) {
+    ChecksumMemo memo;
+    std::vector<QCoro::Task<void>> pending;
+    for (int i = 0; i < 8; ++i)
+        pending.push_back(checkedWrite(fs, book, recordFile(book, sheetsFolder, QString::number(i)), QString::number(i),
+                                       HistoryKind::Sheet, &memo));
+    for (auto &task : pending) awaitTask(std::move(task));
+    awaitTask(checkedWrite(fs, book, twRel(book, outlineFile), "[]", HistoryKind::Json, &memo));
+    EXPECT_EQ(checksums()["files"].size(), 9u);
+}
+
+// The kept index stands for the file only while the file is the one it wrote.
+TEST_F(IntegrityTest, AKeptIndexGivesWayToAnIndexChangedOutside) {
+    ChecksumMemo memo;
+    const QString outline = twRel(book, outlineFile);
+    const QString desk = twRel(book, deskFile);
+    awaitTask(checkedWrite(fs, book, outline, "[]", HistoryKind::Json, &memo));
+    const QString index = twRel(book, checksumsFile);
+    QString changed = read(index);
+    changed.replace(sha256Hex("[]"), sha256Hex("[1]")); // the same size
+    awaitTask(fs.write(index, changed));
+
+    awaitTask(checkedWrite(fs, book, desk, "{}", HistoryKind::Json, &memo));
+    EXPECT_EQ(textOf(checksums()["files"][outline.toStdString()]), sha256Hex("[1]"));
+    EXPECT_EQ(textOf(checksums()["files"][desk.toStdString()]), sha256Hex("{}"));
+    // Rewriting the outline's old text now sets its checksum again, where the kept index would have left it.
+    awaitTask(checkedWrite(fs, book, outline, "[]", HistoryKind::Json, &memo));
+    EXPECT_EQ(textOf(checksums()["files"][outline.toStdString()]), sha256Hex("[]"));
+}
+
 TEST_F(IntegrityTest, RewritingTheSameTextLeavesTheChecksumFileAsItWasButStillNotesTheWrite) {
     const QString outline = twRel(book, outlineFile);
     awaitTask(checkedWrite(fs, book, outline, "[]", HistoryKind::Json));

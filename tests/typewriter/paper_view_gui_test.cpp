@@ -1,5 +1,6 @@
 #include "typewriter/paper_view.h"
 
+#include "../app/keep_look.h"
 #include "support/builtin_fonts_environment.h"
 #include "typewriter/model/machine.h"
 #include "typewriter/sound_engine.h"
@@ -13,26 +14,63 @@ using namespace qf;
 
 namespace {
 
-class PaperViewTest : public ::testing::Test {
-protected:
-    PaperViewTest() : loop(machine, view, sound) {
+// A machine and its paper view on one clock; `paintEachStep` paints the view after every key and turn, as
+// the screen's frames do, so whatever it keeps between paints is in play.
+struct TypingRig {
+    explicit TypingRig(bool paintEachStep) : paintEach(paintEachStep), loop(machine, view, sound) {
         view.setClock([this] { return now; });
         view.resize(1280, 800);
         loop.setScreenShown(true);
         view.measure();
         loop.relayout();
         loop.routeEvents(machine.insertPaper());
+        if (paintEach) view.show();
     }
 
-    void type(const QString &text, qint64 msPerKey = 200) {
-        for (const QChar ch : text) {
+    // Keys at `msPerKey`: '\n' returns, '\b' backspaces, arrows turn the platen a line back and on.
+    void type(const QString &keys, qint64 msPerKey = 200) {
+        for (const QChar key : keys) {
             now += msPerKey;
-            if (ch == '\n')
+            if (key == '\n')
                 loop.pressEnter();
+            else if (key == '\b')
+                loop.pressBackspace();
+            else if (key == u'↑' || key == u'↓')
+                loop.turnPlaten(key == u'↓' ? 1 : -1, false);
             else
-                loop.typeCharacter(QString(ch), now);
+                loop.typeCharacter(QString(key), now);
+            if (paintEach) view.repaint();
         }
     }
+
+    bool paintEach;
+    qint64 now = 1000;
+    PaperView view;
+    Machine machine;
+    SoundEngine sound; // silent: never initialised
+    TypingLoop loop;
+};
+
+struct TypingStep {
+    const char *name;
+    QString keys;
+    qint64 msPerKey;
+    qint64 waitMs; // after the last key: short waits catch the paper still travelling
+    Ribbon ribbon = Ribbon::Black;
+    double zoom = 0; // when set, the view zooms after the keys
+
+    void runOn(TypingRig &rig) const {
+        rig.machine.setRibbonColor(ribbon);
+        rig.type(keys, msPerKey);
+        if (zoom > 0) rig.view.setZoom(zoom);
+        rig.now += waitMs;
+    }
+};
+
+class PaperViewTest : public ::testing::Test, protected TypingRig {
+protected:
+    PaperViewTest() : TypingRig(false) {}
+
     void moveTo(int col) {
         while (machine.col() < col) loop.typeCharacter(" ", now);
     }
@@ -45,12 +83,6 @@ protected:
         now += 5000;
         return view.grab().toImage();
     }
-
-    qint64 now = 1000;
-    PaperView view;
-    Machine machine;
-    SoundEngine sound; // silent: never initialised
-    TypingLoop loop;
 };
 
 } // namespace
@@ -204,4 +236,29 @@ TEST_F(PaperViewTest, StrikesAddedOneByOneLookAsTheWholeSheetDrawnAgain) {
     blank.setPageRows(view.pageRows());
     view.rebuild(blank);
     EXPECT_FALSE(added == picture()); // the strikes do show
+}
+
+TEST(PaperViewPainting, AViewPaintedKeyByKeyLooksAsOneDrawnOnlyAtTheEnd) {
+    const TypingStep steps[] = {
+        {"paper-typed-moving", "The rain had not stopped for three days;", 45, 0},
+        {"paper-typed-rest", "\nthe machine stood waiting.", 90, 2000},
+        {"paper-overstruck", "\b\b\b\b\b\b\b\b--------", 60, 0},
+        {"paper-red", " and a red word", 70, 1000, Ribbon::Red},
+        {"paper-corrected", "\b\b\b\bwrod", 70, 1000, Ribbon::Correction},
+        {"paper-returning", "\n", 0, 90},
+        {"paper-feeding", "Down the pier.\n\n\n↓↓↓↑", 50, 60},
+        {"paper-knob-rest", "↑↑↓", 200, 2000},
+        {"paper-zooming", "", 0, 100, Ribbon::Black, 1.25},
+        {"paper-zoomed", "Closer", 60, 2000},
+        {"paper-loose", QString(36, '\n') + "The end of the page", 40, 20},
+    };
+    TypingRig painted(true);
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].runOn(painted);
+        TypingRig drawnOnce(false);
+        for (size_t j = 0; j <= i; ++j) steps[j].runOn(drawnOnce);
+        EXPECT_TRUE(painted.view.grab().toImage() == drawnOnce.view.grab().toImage()) << steps[i].name;
+        test::keepLook(painted.view, steps[i].name);
+    }
+    EXPECT_TRUE(painted.machine.isLoose());
 }

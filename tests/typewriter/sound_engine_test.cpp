@@ -1,9 +1,12 @@
 #include "typewriter/audio_output.h"
+#include "typewriter/audio_sink.h"
 #include "typewriter/sound_engine.h"
 
 #include "typewriter/model/wav_bytes.h"
 
 #include <QFile>
+#include <QLibrary>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -291,15 +294,40 @@ TEST(SoundEngine, DecodesEveryBuiltInRecording)
     EXPECT_NEAR(bank.value("bell")->seconds(), 1.2, 0.05);
 }
 
+// The audio thread finds the device through the program's audio module; a module that is missing or is no library
+// closes the output once the thread has tried it, so plays stop queueing for it.
+TEST(SoundEngine, AnAudioModuleThatCannotBeOpenedLeavesTheSoundSilent)
+{
+    QTemporaryDir dir;
+    QFile notALibrary(dir.filePath("quirefold-audio.so"));
+    ASSERT_TRUE(notALibrary.open(QIODevice::WriteOnly));
+    notALibrary.write("no library");
+    notALibrary.close();
+    for (const QString &module : {dir.filePath("missing.so"), notALibrary.fileName()}) {
+        SCOPED_TRACE(module.toStdString());
+        Mixer mixer;
+        AudioOutput output(mixer, module);
+        EXPECT_TRUE(output.isOpen()); // plays queue until it has been tried
+        output.open();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !output.isOpen(); }, 30000));
+    }
+}
+
+TEST(SoundEngine, TheProgramsAudioModuleOffersTheEntryTheAudioThreadOpensItBy)
+{
+    QLibrary module(QStringLiteral(QUIREFOLD_AUDIO_MODULE));
+    EXPECT_NE(module.resolve(openAudioSinkSymbol), nullptr) << module.errorString().toStdString();
+}
+
 // Without an audio device nothing plays and nothing fails; the same before init.
 TEST(SoundEngine, WithoutAnAudioDeviceEverythingIsSilent)
 {
     Mixer mixer;
-    EXPECT_FALSE(AudioOutput(mixer, QAudioDevice()).isOpen());
+    EXPECT_FALSE(AudioOutput(mixer, QString()).isOpen());
 
     SoundEngine engine;
     playEverything(engine);
-    engine.init(QAudioDevice());
+    engine.init(QString());
     engine.setMasterVolume(1);
     engine.ensureRunning();
     playEverything(engine);

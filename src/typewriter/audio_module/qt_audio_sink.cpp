@@ -1,0 +1,95 @@
+// The audio module: the program's only use of Qt Multimedia, loaded by the audio thread at run time.
+#include "typewriter/audio_sink.h"
+
+#include "typewriter/model/mixer_sample.h"
+
+#include <QAudioSink>
+#include <QMediaDevices>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace qf {
+namespace {
+
+// How often the audio thread tops the device's buffer up: a few times per buffer length.
+constexpr int feedIntervalMs = 5;
+
+std::optional<QAudioFormat> playableFormat(const QAudioDevice &device) {
+    if (device.isNull()) return {};
+    for (int channels : {1, 2}) {
+        QAudioFormat format;
+        format.setSampleRate(mixerRate);
+        format.setChannelCount(channels);
+        format.setSampleFormat(QAudioFormat::Int16);
+        if (device.isFormatSupported(format)) return format;
+    }
+    return {};
+}
+
+// Writes the mix into the sink whenever the device has room, so the buffer never holds more than its small
+// size and the mixer's clock runs with the output's. (The sink's own pulling stalls on small buffers with some
+// sound servers.)
+class QtAudioSink : public AudioSink {
+public:
+    QtAudioSink(const AudioSinkRequest &request, const QAudioDevice &device, const QAudioFormat &format)
+        : m_render(request.render), m_open(*request.open), m_format(format), m_sink(new QAudioSink(device, format, this)) {
+        m_sink->setBufferSize(request.bufferFrames * m_format.bytesPerFrame());
+        // Started and never stopped by us: a stopped sink is one that failed, and plays stop queueing up for it.
+        connect(m_sink, &QAudioSink::stateChanged, this,
+                [this](QAudio::State state) { m_open = state != QAudio::StoppedState; });
+        m_input = m_sink->start();
+        m_open = m_input && m_sink->state() != QAudio::StoppedState;
+        if (!m_open) return;
+        auto *timer = new QTimer(this);
+        timer->setTimerType(Qt::PreciseTimer);
+        connect(timer, &QTimer::timeout, this, &QtAudioSink::feed);
+        timer->start(feedIntervalMs);
+        feed();
+    }
+
+    void resume() override {
+        if (m_sink->state() == QAudio::SuspendedState) m_sink->resume();
+    }
+
+private:
+    void feed() {
+        if (m_sink->state() == QAudio::SuspendedState || m_sink->state() == QAudio::StoppedState) return;
+        const int frameBytes = m_format.bytesPerFrame();
+        const qsizetype frames = m_sink->bytesFree() / frameBytes;
+        if (frames <= 0) return;
+        m_mix.resize(size_t(frames));
+        m_render(m_mix.data(), frames);
+        m_bytes.resize(frames * frameBytes);
+        const int channels = m_format.channelCount();
+        auto *out = reinterpret_cast<qint16 *>(m_bytes.data());
+        for (float x : m_mix) {
+            const auto value = qint16(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767));
+            std::fill_n(out, channels, value);
+            out += channels;
+        }
+        m_input->write(m_bytes);
+    }
+
+    std::function<void(float *, qsizetype)> m_render;
+    std::atomic<bool> &m_open;
+    QAudioFormat m_format;
+    QAudioSink *m_sink;
+    QIODevice *m_input = nullptr;
+    std::vector<float> m_mix;
+    QByteArray m_bytes;
+};
+
+} // namespace
+} // namespace qf
+
+extern "C" Q_DECL_EXPORT qf::AudioSink *quirefoldOpenAudioSink(const qf::AudioSinkRequest &request) {
+    // Asking the sound server for its default device can take a while; the audio thread waits, nobody else.
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    const std::optional<QAudioFormat> format = qf::playableFormat(device);
+    if (!format) return nullptr;
+    return new qf::QtAudioSink(request, device, *format);
+}
