@@ -2,9 +2,9 @@
 
 #include "storage/json_dom.h"
 #include "storage/json_read.h"
+#include "storage/sheet_record_written.h"
+#include "storage/strike_texts.h"
 #include "typewriter/model/page_text.h"
-
-#include <QHash>
 
 #include <array>
 #include <stdexcept>
@@ -20,47 +20,6 @@ using simdjson::dom::object;
 constexpr const char *noGridSize = "a sheet needs whole-number \"cols\" and \"rows\" of a page";
 constexpr const char *noCellPlace = "a sheet cell needs a \"row\" and a \"col\"";
 constexpr const char *notAStrike = "a strike is not an object";
-
-// A page holds thousands of strikes but few distinct characters and colours: each character is made
-// into a string once and shared by every strike that holds it, and the colour is looked up only when
-// it differs from the strike before.
-class StrikeTexts {
-public:
-    QString ch(std::string_view stored) {
-        const std::optional<char16_t> unit = onlyUnit(stored);
-        if (!unit) return textFromUtf8(stored);
-        QString &known = *unit < ascii_.size() ? ascii_[*unit] : other_[*unit];
-        if (known.isNull()) known = QString(QChar(*unit));
-        return known;
-    }
-
-    Ribbon color(std::string_view stored) {
-        if (!lastColor_ || stored != *lastColor_) {
-            lastColor_ = std::string(stored);
-            lastRibbon_ = ribbonFromKey(textFromUtf8(stored));
-        }
-        return lastRibbon_;
-    }
-
-private:
-    // The one UTF-16 unit of a text of one character of the Basic Multilingual Plane; the parser has
-    // checked the bytes to be UTF-8.
-    static std::optional<char16_t> onlyUnit(std::string_view text) {
-        if (text.empty()) return std::nullopt;
-        const auto byte = [&](size_t i) { return char16_t(static_cast<unsigned char>(text[i])); };
-        const char16_t lead = byte(0);
-        if (lead < 0x80 && text.size() == 1) return lead;
-        if (lead >= 0xC0 && lead < 0xE0 && text.size() == 2) return char16_t((lead & 0x1F) << 6 | (byte(1) & 0x3F));
-        if (lead >= 0xE0 && lead < 0xF0 && text.size() == 3)
-            return char16_t((lead & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F));
-        return std::nullopt;
-    }
-
-    std::array<QString, 128> ascii_;
-    QHash<char16_t, QString> other_;
-    std::optional<std::string> lastColor_;
-    Ribbon lastRibbon_ = Ribbon::Black;
-};
 
 // A number of either kind.
 std::optional<double> numberIn(element value) {
@@ -258,12 +217,17 @@ auto readParsed(const QString &path, const QByteArray &text, Read read) {
 
 } // namespace
 
+std::optional<SheetRecord> sheetRecordFromValue(simdjson::dom::element value) {
+    return sheetRecordFrom(
+        value, [](element sheet, SheetRecord &record) { record.sheet = sheetFrom(sheet); },
+        [](element machine, SheetRecord &record) { record.machine = machineFrom(machine); });
+}
+
 std::optional<SheetRecord> sheetRecordFromText(const QString &path, const QByteArray &text) {
-    return readParsed(path, text, [](element root) {
-        return sheetRecordFrom(
-            root, [](element sheet, SheetRecord &record) { record.sheet = sheetFrom(sheet); },
-            [](element machine, SheetRecord &record) { record.machine = machineFrom(machine); });
-    });
+    // A page as the program writes it is read in one pass; any other text is parsed whole, to its
+    // record or its error.
+    if (std::optional<SheetRecord> written = sheetRecordInWrittenForm(text)) return written;
+    return readParsed(path, text, sheetRecordFromValue);
 }
 
 std::optional<SheetSummary> sheetSummaryFromText(const QString &path, const QByteArray &text) {
