@@ -135,6 +135,8 @@ public:
         return unescaped_;
     }
 
+    size_t left() const { return size_t(end_ - at_); }
+
     bool atEnd() const { return depth_ == 0 && at_ == end_; }
 
 private:
@@ -233,6 +235,9 @@ Sheet sheetIn(WrittenText &in, StrikeTexts &texts) {
     const int cols = side(in.number());
     in.field("rows");
     Sheet sheet(cols, side(in.number()));
+    // Room for as many cells as the rest of the text holds at one strike each, at most a cell per place.
+    constexpr size_t leastWrittenCell = 256;
+    sheet.reserve(qsizetype(std::min(size_t(cols) * size_t(sheet.rows()), in.left() / leastWrittenCell)));
     in.field("cells");
     in.open('[');
     // Each cell's strikes are read into one reused list, so that the cell's own is allocated once at its size.
