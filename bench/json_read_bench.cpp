@@ -114,6 +114,13 @@ void readRecord(benchmark::State &state, const QByteArray &(*text)(), Read read,
     state.counters["tree_cpu_ms"] = qf::bench::medianOf(tree.cpu);
 }
 
+// The same page laid out otherwise than the program writes it, as an outside edit may leave it: read
+// through the parser's whole document.
+const QByteArray &otherwiseLaidOutText() {
+    static const QByteArray text = qf::writeJson(qf::parseJson(sheetText()), qf::JsonLayout::Compact);
+    return text;
+}
+
 // The way a sheet file is read: straight into the record.
 void readSheetRecord(benchmark::State &state) {
     qf::bench::Times times;
@@ -124,7 +131,12 @@ void readSheetRecord(benchmark::State &state) {
         clock.stop(times);
     }
     state.SetBytesProcessed(state.iterations() * sheetText().size());
-    qf::bench::reportAgainst(state, times, bareParse(sheetText(), int(times.cpu.size())));
+    const int runs = int(times.cpu.size());
+    qf::bench::reportAgainst(state, times, bareParse(sheetText(), runs));
+    const qf::bench::Times otherwise = qf::bench::timesOf(runs, [&] {
+        benchmark::DoNotOptimize(qf::sheetRecordFromText(QStringLiteral("sheet.json"), otherwiseLaidOutText()));
+    });
+    state.counters["otherwise_laid_out_cpu_ms"] = qf::bench::medianOf(otherwise.cpu);
 }
 
 } // namespace
