@@ -122,28 +122,24 @@ const QByteArray &otherwiseLaidOutText() {
 }
 
 // The way a sheet file is read: straight into the record.
-void readSheetRecord(benchmark::State &state) {
+void readSheetRecord(benchmark::State &state, const QByteArray &(*text)()) {
     qf::bench::Times times;
     qf::bench::Stopwatch clock;
     for (auto _ : state) {
         clock.start();
-        benchmark::DoNotOptimize(qf::sheetRecordFromText(QStringLiteral("sheet.json"), sheetText()));
+        benchmark::DoNotOptimize(qf::sheetRecordFromText(QStringLiteral("sheet.json"), text()));
         clock.stop(times);
     }
-    state.SetBytesProcessed(state.iterations() * sheetText().size());
-    const int runs = int(times.cpu.size());
-    qf::bench::reportAgainst(state, times, bareParse(sheetText(), runs));
-    const qf::bench::Times otherwise = qf::bench::timesOf(runs, [&] {
-        benchmark::DoNotOptimize(qf::sheetRecordFromText(QStringLiteral("sheet.json"), otherwiseLaidOutText()));
-    });
-    state.counters["otherwise_laid_out_cpu_ms"] = qf::bench::medianOf(otherwise.cpu);
+    state.SetBytesProcessed(state.iterations() * text().size());
+    qf::bench::reportAgainst(state, times, bareParse(text(), int(times.cpu.size())));
 }
 
 } // namespace
 
 BENCHMARK(parseWithNlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(parseWithSimdjson)->Unit(benchmark::kMillisecond);
-BENCHMARK(readSheetRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readSheetRecord, asWritten, sheetText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readSheetRecord, laidOutOtherwise, otherwiseLaidOutText)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readRecord, book, bookText, qf::bookFromText, qf::bookFromJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(readRecord, outline, outlineText, qf::outlineFromText, qf::outlineFromJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(readRecord, desk, deskText, qf::deskFromText, qf::deskFromJson)->Unit(benchmark::kMicrosecond);
