@@ -27,8 +27,8 @@ void require(bool holds) {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A cursor through JSON text laid out as the writer lays it out: structure, names, order, line breaks
-// and indentation exactly as written. Every value is checked as the full parse checks it (the text is
-// checked for UTF-8 beforehand), so what reads here is JSON that the full parse reads alike.
+// and indentation exactly as written. Every value is checked as the full parse checks it, so what
+// reads here is JSON that the full parse reads alike.
 class WrittenText {
 public:
     explicit WrittenText(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
@@ -119,7 +119,7 @@ public:
         while (at_ != end_ && *at_ != '"' && *at_ != '\\') require(static_cast<unsigned char>(*at_++) >= 0x20);
         require(at_ != end_);
         afterValue_ = true;
-        if (*at_ == '"') return {start, size_t(at_++ - start)};
+        if (*at_ == '"') return utf8({start, size_t(at_++ - start)});
         unescaped_.assign(start, at_);
         while (*at_ != '"') {
             const char c = *at_++;
@@ -133,7 +133,7 @@ public:
             require(at_ != end_);
         }
         ++at_;
-        return unescaped_;
+        return utf8(unescaped_);
     }
 
     size_t left() const { return size_t(end_ - at_); }
@@ -173,6 +173,13 @@ private:
         const char *digits = at_ != end_ && *at_ == '-' ? at_ + 1 : at_;
         require(digits != end_ && isDigit(*digits) && !(*digits == '0' && digits + 1 != end_ && isDigit(digits[1])));
         return digits;
+    }
+
+    // Outside its strings the written form is ASCII throughout, so checking each string checks the text.
+    static std::string_view utf8(std::string_view text) {
+        require(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) ||
+                simdjson::validate_utf8(text));
+        return text;
     }
 
     // The short escapes the writer uses; the rarer \u form goes the full way.
@@ -320,10 +327,8 @@ SheetRecord recordIn(WrittenText &in) {
 } // namespace
 
 std::optional<SheetRecord> sheetRecordInWrittenForm(const QByteArray &text) {
-    const std::string_view bytes(text.constData(), size_t(text.size()));
-    if (!simdjson::validate_utf8(bytes)) return std::nullopt;
     try {
-        WrittenText in(bytes);
+        WrittenText in({text.constData(), size_t(text.size())});
         return recordIn(in);
     } catch (const NotWrittenForm &) {
         return std::nullopt;
