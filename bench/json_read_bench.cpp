@@ -114,24 +114,32 @@ void readRecord(benchmark::State &state, const QByteArray &(*text)(), Read read,
     state.counters["tree_cpu_ms"] = qf::bench::medianOf(tree.cpu);
 }
 
+// The same page laid out otherwise than the program writes it, as an outside edit may leave it: read
+// through the parser's whole document.
+const QByteArray &otherwiseLaidOutText() {
+    static const QByteArray text = qf::writeJson(qf::parseJson(sheetText()), qf::JsonLayout::Compact);
+    return text;
+}
+
 // The way a sheet file is read: straight into the record.
-void readSheetRecord(benchmark::State &state) {
+void readSheetRecord(benchmark::State &state, const QByteArray &(*text)()) {
     qf::bench::Times times;
     qf::bench::Stopwatch clock;
     for (auto _ : state) {
         clock.start();
-        benchmark::DoNotOptimize(qf::sheetRecordFromText(QStringLiteral("sheet.json"), sheetText()));
+        benchmark::DoNotOptimize(qf::sheetRecordFromText(QStringLiteral("sheet.json"), text()));
         clock.stop(times);
     }
-    state.SetBytesProcessed(state.iterations() * sheetText().size());
-    qf::bench::reportAgainst(state, times, bareParse(sheetText(), int(times.cpu.size())));
+    state.SetBytesProcessed(state.iterations() * text().size());
+    qf::bench::reportAgainst(state, times, bareParse(text(), int(times.cpu.size())));
 }
 
 } // namespace
 
 BENCHMARK(parseWithNlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(parseWithSimdjson)->Unit(benchmark::kMillisecond);
-BENCHMARK(readSheetRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readSheetRecord, asWritten, sheetText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readSheetRecord, laidOutOtherwise, otherwiseLaidOutText)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readRecord, book, bookText, qf::bookFromText, qf::bookFromJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(readRecord, outline, outlineText, qf::outlineFromText, qf::outlineFromJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(readRecord, desk, deskText, qf::deskFromText, qf::deskFromJson)->Unit(benchmark::kMicrosecond);

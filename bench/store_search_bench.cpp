@@ -90,15 +90,25 @@ void coldSearch(benchmark::State &state) {
     bench::reportAgainst(state, times, bench::timesOf(3, [&] { readAndParseEverySheet(books.folder->path()); }));
 }
 
+// Searched once, and kept over the benchmark's runs, so that only the first run reads the files.
+WorkspaceStore &warmStore(benchmark::State &state) {
+    Library &books = library();
+    static const auto store = [&] {
+        auto opened = bench::openStore(books.folder->path(), books.worker);
+        checkHits(state, bench::await(opened->search("маяк")));
+        return opened;
+    }();
+    return *store;
+}
+
 void warmSearch(benchmark::State &state) {
     Library &books = library();
-    const auto store = bench::openStore(books.folder->path(), books.worker);
-    checkHits(state, bench::await(store->search("маяк")));
+    WorkspaceStore &store = warmStore(state);
     bench::Times times;
     bench::Stopwatch clock;
     for (auto _ : state) {
         clock.start();
-        checkHits(state, bench::await(store->search("маяк")));
+        checkHits(state, bench::await(store.search("маяк")));
         clock.stop(times);
     }
     bench::reportAgainst(state, times, bench::timesOf(int(times.cpu.size()), [&] { listEveryBook(books.folder->path()); }));

@@ -3,6 +3,7 @@
 #include "storage/json_dom.h"
 #include "storage/json_read.h"
 #include "storage/record_json.h"
+#include "storage/sheet_record_read.h"
 
 #include <stdexcept>
 #include <string>
@@ -177,8 +178,7 @@ std::optional<CutRecord> cutRecordFrom(element value) {
 
     std::optional<CutPayload> payload;
     if (kind == u"sheet") {
-        // A cut sheet is read once, when the cut list is opened; its grid goes through the tree's reading.
-        if (auto sheet = sheetRecordFromJson(toJson(*stored))) payload = std::move(*sheet);
+        if (auto sheet = sheetRecordFromValue(*stored)) payload = std::move(*sheet);
     } else if (kind == u"sticker") {
         payload = deskItemFrom(*stored);
     } else if (kind == u"note") {

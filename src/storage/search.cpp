@@ -1,11 +1,7 @@
 #include "storage/search.h"
 
-#include <bit>
+#include <cstdint>
 #include <cstring>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace qf {
 namespace {
@@ -15,35 +11,59 @@ constexpr int sparkTitleLength = 40;
 
 bool mentions(const QString &text, const QString &needle) { return text.toLower().contains(needle); }
 
-} // namespace
+// Whether the needle starts at one of the `count` places from `units` on.
+bool startsAmong(const char16_t *units, qsizetype count, QStringView needle) {
+    for (qsizetype at = 0; at < count; ++at)
+        if (QStringView(units + at, needle.size()) == needle) return true;
+    return false;
+}
+
+using Units8 = std::uint16_t __attribute__((vector_size(16)));
+using Units16 = std::uint16_t __attribute__((vector_size(32)));
 
 // Every search runs through all the sheets' texts, megabytes of them: places where both the needle's
-// first and its last code unit stand are found eight at a time, and only those are compared whole.
-bool containsText(QStringView text, QStringView needle) {
-#ifdef __SSE2__
-    if (const qsizetype length = needle.size(); length >= 2) {
-        constexpr qsizetype lanes = sizeof(__m128i) / sizeof(char16_t);
-        const char16_t *units = text.utf16();
-        const char16_t *wanted = needle.utf16();
-        const __m128i first = _mm_set1_epi16(short(wanted[0]));
-        const __m128i last = _mm_set1_epi16(short(wanted[length - 1]));
-        qsizetype at = 0;
-        for (; at + length - 1 + lanes <= text.size(); at += lanes) {
-            const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at));
-            const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at + length - 1));
-            // Two bits for each lane where both match.
-            unsigned both = unsigned(
-                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(starts, first), _mm_cmpeq_epi16(ends, last))));
-            for (; both != 0; both &= both - 1, both &= both - 1) {
-                const qsizetype lane = std::countr_zero(both) / 2;
-                if (std::memcmp(units + at + lane + 1, wanted + 1, size_t(length - 2) * sizeof(char16_t)) == 0)
-                    return true;
-            }
-        }
-        return text.sliced(at).contains(needle);
+// first and its last code unit stand are found a vector of places at a time, and only there is the
+// needle compared whole. Answers whether it was found, or else how many places were looked at.
+template <class Units>
+[[gnu::always_inline]] inline std::optional<qsizetype> scanFor(QStringView text, QStringView needle) {
+    constexpr qsizetype lanes = sizeof(Units) / sizeof(char16_t);
+    const char16_t *units = text.utf16();
+    const Units first = Units{} + std::uint16_t(needle.front().unicode());
+    const Units last = Units{} + std::uint16_t(needle.back().unicode());
+    qsizetype at = 0;
+    for (; at + needle.size() - 1 + lanes <= text.size(); at += lanes) {
+        Units starts;
+        Units ends;
+        std::memcpy(&starts, units + at, sizeof starts);
+        std::memcpy(&ends, units + at + needle.size() - 1, sizeof ends);
+        const auto both = (starts == first) & (ends == last);
+        std::uint64_t words[sizeof both / sizeof(std::uint64_t)];
+        std::memcpy(words, &both, sizeof words);
+        std::uint64_t any = 0;
+        for (std::uint64_t word : words) any |= word;
+        if (any != 0 && startsAmong(units + at, lanes, needle)) return std::nullopt;
     }
+    return at;
+}
+
+// The build targets every x86-64 processor; those that have them scan with 256-bit vectors.
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] std::optional<qsizetype> scanWide(QStringView text, QStringView needle) {
+    return scanFor<Units16>(text, needle);
+}
+bool hasWideVectors() { return __builtin_cpu_supports("avx2"); }
+#else
+std::optional<qsizetype> scanWide(QStringView text, QStringView needle) { return scanFor<Units16>(text, needle); }
+bool hasWideVectors() { return false; }
 #endif
-    return text.contains(needle);
+
+} // namespace
+
+bool containsText(QStringView text, QStringView needle) {
+    if (needle.size() < 2) return text.contains(needle);
+    static const bool wide = hasWideVectors();
+    const std::optional<qsizetype> looked = wide ? scanWide(text, needle) : scanFor<Units8>(text, needle);
+    return !looked || text.sliced(*looked).contains(needle);
 }
 
 QString searchNeedle(const QString &query) { return query.trimmed().toLower(); }

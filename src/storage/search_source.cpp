@@ -20,14 +20,14 @@ auto recordIn(const QString &root, const QString &path, FromText fromText) {
 
 } // namespace
 
-SearchScan scanSearchable(const QString &root, const QString &folder, const std::optional<SearchRecords> &known,
-                          const SheetCache::Known &sheets) {
+SearchScan scanSearchable(FolderWatch &watch, const QString &root, const QString &folder,
+                          const std::optional<SearchRecords> &known, const SheetCache::Known &sheets) {
     SearchScan scan;
     try {
         const std::array<QStringView, RecordFileCount> files{bookRecordFile, outlineFile, placementFile, deskFile};
         QStringList names;
         for (QStringView file : files) names.append(file.toString());
-        const auto stamps = wsStamps(root, twRel(folder), names);
+        const auto stamps = watch.stamps(root, twRel(folder), names);
         if (!stamps) throw StorageError(stamps.error());
         if (stamps.value().contains(std::nullopt)) return scan;
         const auto changed = [&](RecordFile file) { return !known || known->stamps[file] != stamps.value()[file]; };
@@ -44,7 +44,7 @@ SearchScan scanSearchable(const QString &root, const QString &folder, const std:
         if (changed(PlacementFile)) records.order = recordIn(root, path(PlacementFile), placementFromText);
         if (changed(DeskFile)) records.desk = recordIn(root, path(DeskFile), deskFromText);
         scan.sheetIds = placedSheetIds(records.order);
-        scan.sheets = SheetCache::scan(root, folder, scan.sheetIds, sheets);
+        scan.sheets = SheetCache::scan(watch, root, folder, scan.sheetIds, sheets);
         scan.records = std::move(records);
     } catch (...) {
         scan.failure = std::current_exception();

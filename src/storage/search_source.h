@@ -38,7 +38,7 @@ struct SearchScan {
 };
 
 // Runs on the storage worker. Reads and fails as reading each record on its own does.
-SearchScan scanSearchable(const QString &root, const QString &folder, const std::optional<SearchRecords> &known,
-                          const SheetCache::Known &sheets);
+SearchScan scanSearchable(FolderWatch &watch, const QString &root, const QString &folder,
+                          const std::optional<SearchRecords> &known, const SheetCache::Known &sheets);
 
 } // namespace qf

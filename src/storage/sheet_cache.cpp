@@ -32,14 +32,14 @@ DamagedFile unusableSheetId(const QString &folder, const QString &id) {
                            .arg(id));
 }
 
-SheetCache::Scan SheetCache::scan(const QString &root, const QString &folder, const QStringList &ids,
-                                  const Known &known) {
+SheetCache::Scan SheetCache::scan(FolderWatch &watch, const QString &root, const QString &folder,
+                                  const QStringList &ids, const Known &known) {
     Scan scan;
     try {
         QStringList names;
         names.reserve(ids.size());
         for (const QString &id : ids) names.append(id + QStringLiteral(".json"));
-        const auto stamps = wsStamps(root, twRel(folder, sheetsFolder), names);
+        const auto stamps = watch.stamps(root, twRel(folder, sheetsFolder), names);
         if (!stamps) throw StorageError(stamps.error());
         scan.files.reserve(ids.size());
         for (qsizetype i = 0; i < ids.size(); ++i) {
@@ -94,7 +94,9 @@ SheetCache::Found SheetCache::take(const QString &folder, const QStringList &ids
 QCoro::Task<SheetCache::Found> SheetCache::summaries(FileAccess &fs, StorageWorker &worker, QString folder,
                                                      QStringList ids) {
     const QFuture<Scan> scanning =
-        worker.run([root = fs.root(), folder, ids, known = known(folder)] { return scan(root, folder, ids, known); });
+        worker.run([watch = watch_, root = fs.root(), folder, ids, known = known(folder)] {
+            return scan(*watch, root, folder, ids, known);
+        });
     const Scan scanned = co_await scanning;
     co_return take(folder, ids, scanned);
 }

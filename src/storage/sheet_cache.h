@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/platform/folder_watch.h"
 #include "shell/platform/workspace_commands.h"
 #include "storage/file_access.h"
 #include "storage/json_read.h"
@@ -13,6 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace qf {
@@ -52,9 +54,10 @@ public:
         QList<File> files; // in the order of the ids
         std::exception_ptr failure;
     };
-    // Runs on the storage worker: stamps the sheets `ids` of the book in one call and reads only the
-    // files whose stamp is not the one `known` holds.
-    static Scan scan(const QString &root, const QString &folder, const QStringList &ids, const Known &known);
+    // Runs on the storage worker: stamps the sheets `ids` of the book through `watch` and reads only
+    // the files whose stamp is not the one `known` holds.
+    static Scan scan(FolderWatch &watch, const QString &root, const QString &folder, const QStringList &ids,
+                     const Known &known);
 
     // What is known of the book's sheets, to hand to a scan.
     Known known(const QString &folder) const { return books_.value(folder); }
@@ -70,8 +73,12 @@ public:
     void forget(const QString &folder, const QString &sheetId);
     void clear();
 
+    // What vouches for the stamps of unchanged files; used on the storage worker only.
+    const std::shared_ptr<FolderWatch> &watch() const { return watch_; }
+
 private:
     QHash<QString, Known> books_; // by book folder
+    std::shared_ptr<FolderWatch> watch_ = std::make_shared<FolderWatch>();
 };
 
 } // namespace qf

@@ -2,8 +2,11 @@
 
 #include "storage/json_dom.h"
 #include "storage/json_read.h"
+#include "storage/sheet_record_written.h"
+#include "storage/strike_texts.h"
 #include "typewriter/model/page_text.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -18,23 +21,38 @@ constexpr const char *noGridSize = "a sheet needs whole-number \"cols\" and \"ro
 constexpr const char *noCellPlace = "a sheet cell needs a \"row\" and a \"col\"";
 constexpr const char *notAStrike = "a strike is not an object";
 
-Strike strikeFrom(element value) {
+// A number of either kind.
+std::optional<double> numberIn(element value) {
+    double read = 0;
+    return value.get(read) ? std::nullopt : std::optional(read);
+}
+
+double numberOr(element value, double fallback) { return numberIn(value).value_or(fallback); }
+
+// Fills a fresh strike field by field, so that a repeated name leaves its last value, as the tree
+// reads it.
+void readStrike(element value, StrikeTexts &texts, Strike &strike) {
     object in;
     if (value.get(in)) throw std::invalid_argument(notAStrike);
-    const auto [ch, weight, dx, dy, rot, opacity, color] =
-        fieldsOf(in, std::array<std::string_view, 7>{"char", "weight", "dx", "dy", "rot", "opacity", "color"});
-    const auto numberOr = [](const std::optional<element> &field, double fallback) {
-        return field && isNumber(*field) ? number(*field) : fallback;
-    };
-    Strike strike;
-    if (ch) strike.ch = text(*ch).value_or(QString());
-    strike.weight = numberOr(weight, 0);
-    strike.dx = numberOr(dx, 0);
-    strike.dy = numberOr(dy, 0);
-    strike.rot = numberOr(rot, 0);
-    strike.opacity = numberOr(opacity, 1);
-    strike.color = ribbonFromKey(color ? text(*color).value_or(QString()) : QString());
-    return strike;
+    for (auto [key, field] : in) {
+        if (key == "char") {
+            std::string_view stored;
+            strike.ch = field.get(stored) ? QString() : texts.ch(stored);
+        } else if (key == "weight") {
+            strike.weight = numberOr(field, 0);
+        } else if (key == "dx") {
+            strike.dx = numberOr(field, 0);
+        } else if (key == "dy") {
+            strike.dy = numberOr(field, 0);
+        } else if (key == "rot") {
+            strike.rot = numberOr(field, 0);
+        } else if (key == "opacity") {
+            strike.opacity = numberOr(field, 1);
+        } else if (key == "color") {
+            std::string_view stored;
+            strike.color = field.get(stored) ? Ribbon::Black : texts.color(stored);
+        }
+    }
 }
 
 // A stored grid: its size and its list of cells, checked as a sheet's are.
@@ -67,23 +85,36 @@ void forEachCell(const Grid &grid, Visit visit) {
     for (element entry : list) {
         object cell;
         if (entry.get(cell)) throw std::invalid_argument(noCellPlace);
-        const auto [row, col, strikes] = fieldsOf(cell, std::array<std::string_view, 3>{"row", "col", "strikes"});
-        const std::optional<int> column = col ? intOf(*col) : std::nullopt;
-        if (!row || !isNumber(*row) || !column) throw std::invalid_argument(noCellPlace);
-        array stored;
-        const bool listed = strikes && !strikes->get(stored);
-        visit(number(*row), *column, listed ? std::optional(stored) : std::nullopt);
+        // Field by field, as strikes are: a page has thousands of cells.
+        std::optional<double> row;
+        std::optional<double> col;
+        std::optional<array> strikes;
+        for (auto [key, field] : cell) {
+            if (key == "row") {
+                row = numberIn(field);
+            } else if (key == "col") {
+                col = numberIn(field);
+            } else if (key == "strikes") {
+                array stored;
+                strikes = field.get(stored) ? std::nullopt : std::optional(stored);
+            }
+        }
+        const std::optional<int> column = col ? qf::intOf(*col) : std::nullopt;
+        if (!row || !column) throw std::invalid_argument(noCellPlace);
+        visit(*row, *column, strikes);
     }
 }
 
 Sheet sheetFrom(element value) {
     const Grid grid = gridOf(value);
     Sheet sheet(grid.cols, grid.rows);
+    if (array list; grid.cells && !grid.cells->get(list)) sheet.reserve(qsizetype(list.size()));
+    StrikeTexts texts;
     forEachCell(grid, [&](double row, int col, const std::optional<array> &strikes) {
         QList<Strike> struck;
         if (strikes) {
             struck.reserve(qsizetype(strikes->size()));
-            for (element strike : *strikes) struck.append(strikeFrom(strike));
+            for (element strike : *strikes) readStrike(strike, texts, struck.emplaceBack());
         }
         sheet.restoreCell(row, col, std::move(struck));
     });
@@ -186,12 +217,17 @@ auto readParsed(const QString &path, const QByteArray &text, Read read) {
 
 } // namespace
 
+std::optional<SheetRecord> sheetRecordFromValue(simdjson::dom::element value) {
+    return sheetRecordFrom(
+        value, [](element sheet, SheetRecord &record) { record.sheet = sheetFrom(sheet); },
+        [](element machine, SheetRecord &record) { record.machine = machineFrom(machine); });
+}
+
 std::optional<SheetRecord> sheetRecordFromText(const QString &path, const QByteArray &text) {
-    return readParsed(path, text, [](element root) {
-        return sheetRecordFrom(
-            root, [](element sheet, SheetRecord &record) { record.sheet = sheetFrom(sheet); },
-            [](element machine, SheetRecord &record) { record.machine = machineFrom(machine); });
-    });
+    // A page as the program writes it is read in one pass; any other text is parsed whole, to its
+    // record or its error.
+    if (std::optional<SheetRecord> written = sheetRecordInWrittenForm(text)) return written;
+    return readParsed(path, text, sheetRecordFromValue);
 }
 
 std::optional<SheetSummary> sheetSummaryFromText(const QString &path, const QByteArray &text) {

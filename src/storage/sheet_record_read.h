@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <qcoro/qcorotask.h>
+#include <simdjson.h>
 
 #include <optional>
 
@@ -14,6 +15,10 @@
 // JSON, and no JSON tree is built for it on the way. Reads as sheetRecordFromJson reads the parsed
 // text, to the same record or the same error.
 namespace qf {
+
+// The record in a parsed value, as sheetRecordFromJson reads it: none for null; a value of another
+// shape throws std::invalid_argument with the same cause.
+std::optional<SheetRecord> sheetRecordFromValue(simdjson::dom::element value);
 
 // None for null. Text that is not JSON raises DamagedFile "file is corrupt and is not valid JSON",
 // JSON of another shape DamagedFile "file is not a sheet record"; both carry `path` and the cause.

@@ -32,8 +32,8 @@ QCoro::Task<std::optional<SearchableBook>> WorkspaceStore::readSearchable(Librar
     std::optional<SearchRecords> known;
     if (const auto cached = searchRecords_.constFind(folder); cached != searchRecords_.constEnd()) known = *cached;
     const QFuture<SearchScan> scanning =
-        worker_.run([root = fs_.root(), folder, known, sheets = sheets_.known(folder)] {
-            return scanSearchable(root, folder, known, sheets);
+        worker_.run([watch = sheets_.watch(), root = fs_.root(), folder, known, sheets = sheets_.known(folder)] {
+            return scanSearchable(*watch, root, folder, known, sheets);
         });
     const SearchScan scan = co_await scanning;
     if (scan.failure) std::rethrow_exception(scan.failure);

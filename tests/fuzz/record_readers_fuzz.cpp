@@ -114,6 +114,11 @@ void requireDirectReadingAgrees(RecordFile file, const QByteArray &text) {
     case RecordFile::LegacyNote:
         return requireDirectAgrees<std::optional<LegacyNote>>(
             text, legacyNoteFromText, asFile<std::optional<LegacyNote>>(legacyNoteFromJson, "a note"), note);
+    case RecordFile::Sheet:
+        return requireDirectAgrees<std::optional<SheetRecord>>(
+            text, [](const QString &path, const std::optional<QByteArray> &bytes) { return sheetRecordFromText(path, *bytes); },
+            asFile<std::optional<SheetRecord>>(sheetRecordFromJson, "a sheet record"),
+            [](const auto &record) { return orNullJson(record, sheetRecordToJson); });
     case RecordFile::Cut:
         return requireDirectAgrees<std::optional<CutRecord>>(
             text, cutRecordFromText, asFile<std::optional<CutRecord>>(cutRecordFromJson, "a cut record"),

@@ -59,6 +59,17 @@ RecordKind kind(std::string name, FromText fromText, FromJson fromJson, const ch
             std::move(texts)};
 }
 
+// A page with strikes of both colours and the machine it was typed in.
+SheetRecord typedPage() {
+    SheetRecord page = newSheetRecord(82, 70, 5, [] { return QStringLiteral("s-2"); });
+    page.sheet.imprint(3, 4, {"Ж", 0.8, 0.125, -0.25, 0.5, 0.9, Ribbon::Red});
+    page.sheet.imprint(3, 4, {"x", 0.7, 0, 0, 0, 1, Ribbon::Correction});
+    page.sheet.imprint(4.5, 0, {"\"", 1, 0, 0, 0, 1, Ribbon::Black});
+    page.machine.emplace();
+    page.machine->sheet = page.sheet;
+    return page;
+}
+
 // Notes of an earlier version are never written but as a cut's payload.
 Json noteToJson(const LegacyNote &note) { return cutRecordToJson({"c-1", "desk", 5, note}); }
 
@@ -121,6 +132,14 @@ QList<RecordKind> recordKinds() {
               R"({"kind": "note", "payload": {"text": "Заметка", "tags": ["a", 1]}})",
               R"({"kind": "sheet", "payload": {"sheet": {"cols": 2, "rows": 2}, "machine": {"row": 1}}})",
               R"({"kind": "sheet", "payload": {"sheet": {"cols": 0, "rows": 2}}})",
+              // a typed page cut with its machine, and sheets of odd and wrong shapes
+              writeJson(cutRecordToJson({"c-2", "unsorted", 9, typedPage()})),
+              R"({"kind": "sheet", "payload": {"id": "a", "id": 5, "sheet": {"cols": 2, "rows": 2, "cells": [
+                  {"row": 1, "col": 1, "row": 0.5, "strikes": [{"char": "a", "char": "Ж", "color": "red", "dx": "x"}]}]}}})",
+              R"({"kind": "sheet", "payload": {"sheet": {"cols": 2, "rows": 2, "cells": [{"row": 0, "col": 0, "strikes": [7]}]}}})",
+              R"({"kind": "sheet", "payload": {"sheet": {"cols": 2, "rows": 2, "cells": {}}}})",
+              R"({"kind": "sheet", "payload": {"sheet": {"cols": 2, "rows": 2}, "machine": {"sheet": {"cols": 1}}}})",
+              R"({"kind": "sheet", "payload": {"id": "a"}})", R"({"kind": "sheet", "payload": []})",
               R"({"kind": "sheet", "payload": null})", R"({"kind": "note", "payload": null})",
               R"({"kind": "sticker", "payload": null})", R"({"kind": "sticker", "payload": []})",
               R"({"kind": "sticker"})", R"({"kind": "other", "payload": {}})", R"({"payload": {}})",

@@ -10,7 +10,7 @@ namespace qf {
 namespace {
 
 // The fast scan answers as QString::contains does wherever the needle stands: at either end, across
-// the scan's blocks of eight, in the few units left after the last block, or nowhere.
+// the scan's vector blocks, in the few units left after the last block, or nowhere.
 TEST(SearchTest, ContainsTextAnswersAsQStringContains) {
     const QString page = u"  дом у реки\n"_s.repeated(9) + u"маяк"_s + u" "_s.repeated(37) + u"конец 😀"_s;
     QStringList needles{u"маяк"_s, u"ма"_s,     u"м"_s,   u"дом у"_s, u"конец 😀"_s, u"😀"_s,

@@ -2,6 +2,7 @@
 
 #include "storage/json_read.h"
 #include "storage/record_json.h"
+#include "storage/sheet_record_written.h"
 
 #include <gtest/gtest.h>
 
@@ -91,15 +92,80 @@ QList<QByteArray> sheetTexts() {
         R"({"sheet": {"cols": 1001, "rows": 70}})",
         R"({"sheet": {"cols": 82, "rows": 70, "cells": [{"row": 1, "col": -2147483649}]}})",
         "{\"sheet\": {\"cols\": 2, \"rows\": 2, \"cells\": [{\"row\": 0, \"col\": 0, \"strikes\": [{\"char\": \"\xEF\xBB\xBF\"}]}]}}",
+        // characters and colours repeated and alternating: the reader shares each between strikes
+        R"({"sheet": {"cols": 9, "rows": 2, "cells": [
+            {"row": 0, "col": 0, "strikes": [{"char": "a", "color": "red"}, {"char": "a", "color": "red"},
+                                             {"char": "Ж", "color": "black"}]},
+            {"row": 0, "col": 1, "strikes": [{"char": "Ж", "color": "\ufeffred"}, {"char": "漢", "color": "red "},
+                                             {"char": "漢", "color": "correction"}, {"char": "a"}]},
+            {"row": 1, "col": 0, "strikes": [{"char": "😀", "color": 7}, {"char": "😀", "color": "red"}, {"char": "ab"},
+                                             {"char": "\u007f"}, {"char": "\u0080"}, {"char": "\uffff"}, {"char": "a"}]}]}})",
         // text that is not JSON
         "", "{", R"({"sheet": {"cols": 82,}})", "{\"id\": \"\xff\"}", "{} {}",
     };
+}
+
+// A written page with `value` in place of its first strike's weight.
+QByteArray withWeight(const char *value) {
+    SheetRecord record = newSheetRecord(4, 3, 1700000000000, [] { return QStringLiteral("s-1"); });
+    record.sheet.imprint(1, 2, {"a", 0.8, 0, 0, 0, 1, Ribbon::Black});
+    return writeJson(sheetRecordToJson(record)).replace("0.8", value);
+}
+
+// Numbers as JSON spells them and as it does not, where the full parse tells whole numbers from others.
+QList<QByteArray> weightTexts() {
+    QList<QByteArray> texts;
+    for (const char *weight :
+         {"0", "-0", "-0.0", "0.0", "1", "-1", "1.5", "1e2", "1E+2", "1e-2", "-0e5", "1e400", "-1e400", "1e-400",
+          "-1e-400", "123456789012345678", "1234567890123456789", "12345678901234567890", "18446744073709551615",
+          "18446744073709551616", "-9223372036854775808", "-9223372036854775809", "0.1000000000000000055511151231257827",
+          "2.2250738585072011e-308", "01", "-01", "00", "1.", "1.e5", ".5", "-", "+1", "1e", "1e+", "0x10", "inf",
+          "-inf", "nan", "1.5.5", "1e5e5", "1_000", "١", "0.8 ", " 0.8", "0.8\t", "null", "true", "\"0.8\""})
+        texts.append(withWeight(weight));
+    return texts;
+}
+
+// A written page changed byte by byte: each byte replaced by characters that matter to JSON, or left out.
+QList<QByteArray> damagedPages() {
+    SheetRecord record = newSheetRecord(4, 3, 1700000000000, [] { return QStringLiteral("s-1"); });
+    record.sceneId = "глава";
+    record.sheet.imprint(1, 2, {"\"", 0.25, -0.5, 1e-7, 3, 1, Ribbon::Red});
+    record.machine.emplace();
+    record.machine->sheet = Sheet(4, 3);
+    const QByteArray page = writeJson(sheetRecordToJson(record));
+    QList<QByteArray> pages;
+    for (qsizetype at = 0; at < page.size(); ++at) {
+        pages.append(QByteArray(page).remove(at, 1));
+        for (const char *by : {"\"", "\\", ",", "}", "]", "{", "[", ":", "0", "e", "-", ".", "n", "\t", "\x01", "\xff"})
+            pages.append(QByteArray(page).replace(at, 1, by));
+    }
+    return pages;
 }
 
 TEST(SheetRecordReadTest, ReadsEveryTextAsTheTreeDoes) {
     for (const QByteArray &text : sheetTexts()) {
         SCOPED_TRACE(text.left(200).toStdString());
         EXPECT_EQ(direct(text), throughTheTree(text));
+    }
+}
+
+TEST(SheetRecordReadTest, ReadsEveryNumberAndEveryDamagedPageAsTheTreeDoes) {
+    for (const QByteArray &text : weightTexts() + damagedPages()) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_EQ(direct(text), throughTheTree(text));
+    }
+}
+
+// Pages as the program writes them are read in one pass, to the record the tree reads.
+TEST(SheetRecordReadTest, PagesAsWrittenAreReadInOnePass) {
+    SheetRecord plain = newSheetRecord(82, 70, 1700000000000, [] { return QStringLiteral("s-2"); });
+    plain.sheet.imprint(0, 0, {"\\", 1, 0, 0, 0, 1, Ribbon::Black});
+    plain.sheet.imprint(0, 1, {"\t", 0.5, 0, 0, 0, 1, Ribbon::Black});
+    for (const QByteArray &text : {fullRecord(), writeJson(sheetRecordToJson(plain)), withWeight("1e-2"), withWeight("0")}) {
+        SCOPED_TRACE(text.left(300).toStdString());
+        const std::optional<SheetRecord> written = sheetRecordInWrittenForm(text);
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(writeJson(sheetRecordToJson(*written)), writeJson(sheetRecordToJson(*sheetRecordFromJson(parseRecordJson(text)))));
     }
 }
 

@@ -25,12 +25,14 @@ Ribbon ribbonFromKey(const QString &key) {
 Sheet::Sheet(int cols, int rows) : cols_(cols), rows_(rows) {}
 
 QList<Strike> &Sheet::cellAt(double row, int col) {
-    const CellKey key{row, col};
-    auto found = index_.constFind(key);
-    if (found != index_.constEnd()) return cells_[*found].strikes;
-    index_.insert(key, cells_.size());
-    cells_.append(SheetCell{row, col, {}});
-    return cells_.last().strikes;
+    // One look into the index, which finds the cell or makes its entry: a page read back makes thousands.
+    const qsizetype known = index_.size();
+    qsizetype &at = index_[CellKey{row, col}];
+    if (index_.size() != known) {
+        at = cells_.size();
+        cells_.append(SheetCell{row, col, {}});
+    }
+    return cells_[at].strikes;
 }
 
 void Sheet::imprint(double row, int col, const Strike &strike) {
@@ -39,6 +41,11 @@ void Sheet::imprint(double row, int col, const Strike &strike) {
 }
 
 void Sheet::restoreCell(double row, int col, QList<Strike> strikes) { cellAt(row, col) = std::move(strikes); }
+
+void Sheet::reserve(qsizetype cells) {
+    cells_.reserve(cells);
+    index_.reserve(cells);
+}
 
 QList<Strike> Sheet::get(double row, int col) const {
     auto found = index_.constFind(CellKey{row, col});

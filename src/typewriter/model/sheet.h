@@ -55,6 +55,7 @@ public:
     bool isBlank() const { return cells_.isEmpty(); }
     // A stored cell put back as it stands: no bounds test; a later call for a cell replaces its strikes.
     void restoreCell(double row, int col, QList<Strike> strikes);
+    void reserve(qsizetype cells); // room for that many cells, for a page about to be restored
 
     Json toJSON() const;
     // Takes the stored cells as they stand: no bounds test; a later entry for a cell replaces an earlier one.
