@@ -35,7 +35,7 @@ ChecksumIndex::ChecksumIndex() : members_{{std::string(updatedAtKey), laidOutTim
 ChecksumIndex ChecksumIndex::fromBytes(const QByteArray &bytes) {
     thread_local simdjson::dom::parser parser;
     simdjson::dom::element root;
-    if (const auto error = parser.parse(bytes.constData(), size_t(bytes.size())).get(root)) {
+    if (const auto error = json_dom::parse(parser, bytes, root)) {
         // Named as a reading of the file's text names it.
         if (!simdjson::validate_utf8(bytes.constData(), size_t(bytes.size())))
             throw std::invalid_argument("stream did not contain valid UTF-8");

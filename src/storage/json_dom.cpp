@@ -1,6 +1,7 @@
 #include "storage/json_dom.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -18,7 +19,51 @@ T as(element value) {
     return read;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool inNumber(char c) { return isDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'; }
+
+// The text with every whole number of 20 digits or more, outside strings, given a decimal point;
+// none when there is no such number.
+std::optional<QByteArray> withLongWholesAsDecimals(const QByteArray &text) {
+    QByteArray widened;
+    qsizetype copied = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c != '-' && !isDigit(c)) continue;
+        const qsizetype digits = c == '-' ? i + 1 : i;
+        qsizetype wholeEnd = digits;
+        while (wholeEnd < text.size() && isDigit(text[wholeEnd])) ++wholeEnd;
+        qsizetype end = wholeEnd;
+        while (end < text.size() && inNumber(text[end])) ++end;
+        if (end == wholeEnd && wholeEnd - digits >= 20) {
+            widened += text.sliced(copied, wholeEnd - copied);
+            widened += ".0";
+            copied = wholeEnd;
+        }
+        i = end - 1;
+    }
+    if (copied == 0) return std::nullopt;
+    widened += text.sliced(copied);
+    return widened;
+}
+
 } // namespace
+
+simdjson::error_code parse(simdjson::dom::parser &parser, const QByteArray &text, element &root) {
+    const simdjson::error_code error = parser.parse(text.constData(), size_t(text.size())).get(root);
+    if (error != simdjson::NUMBER_ERROR) return error;
+    const std::optional<QByteArray> widened = withLongWholesAsDecimals(text);
+    if (!widened) return error;
+    return parser.parse(widened->constData(), size_t(widened->size())).get(root);
+}
 
 std::vector<std::pair<std::string_view, element>> membersOf(simdjson::dom::object object) {
     std::vector<std::pair<std::string_view, element>> members;

@@ -6,6 +6,7 @@
 #include "shell/platform/json.h"
 #include "shell/platform/json_stream.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -21,6 +22,11 @@
 namespace qf::json_dom {
 
 using simdjson::dom::element;
+
+// Parses the text into `root`. A whole number beyond 64 bits, which the writer spells out in full as a
+// script engine prints it, fails the parser's integers; the text is then read with such numbers taken
+// as the decimals they are, as the JSON tree takes them.
+simdjson::error_code parse(simdjson::dom::parser &parser, const QByteArray &text, element &root);
 
 // The value as a JSON tree, keys in their stored order; a repeated key keeps its first place and its
 // last value.

@@ -21,7 +21,7 @@ QCoro::Task<QByteArray> readRequiredBytes(FileAccess &fs, QString path) {
 Json parseRecordJson(const QByteArray &text) {
     simdjson::dom::parser parser;
     simdjson::dom::element root;
-    const auto error = parser.parse(text.constData(), size_t(text.size())).get(root);
+    const auto error = json_dom::parse(parser, text, root);
     if (error) throw std::invalid_argument(simdjson::error_message(error));
     return json_dom::toJson(root);
 }

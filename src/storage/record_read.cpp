@@ -20,7 +20,7 @@ element documentOf(const QString &path, const std::optional<QByteArray> &text) {
     thread_local simdjson::dom::parser parser;
     const QByteArray bytes = text.value_or(QByteArrayLiteral("null"));
     element root;
-    if (const auto error = parser.parse(bytes.constData(), size_t(bytes.size())).get(root))
+    if (const auto error = json_dom::parse(parser, bytes, root))
         throw corruptFile(path, QString::fromUtf8(simdjson::error_message(error)));
     return root;
 }

@@ -206,7 +206,7 @@ auto readParsed(const QString &path, const QByteArray &text, Read read) {
     // One parser per thread keeps its buffers, sized for the largest page read so far.
     thread_local simdjson::dom::parser parser;
     element root;
-    if (const auto error = parser.parse(text.constData(), size_t(text.size())).get(root))
+    if (const auto error = json_dom::parse(parser, text, root))
         throw corruptFile(path, QString::fromUtf8(simdjson::error_message(error)));
     try {
         return read(root);

@@ -169,6 +169,27 @@ TEST(SheetRecordReadTest, PagesAsWrittenAreReadInOnePass) {
     }
 }
 
+// A machine seed or margin typed beyond 64 bits is written out in full, as a script engine prints it;
+// the page reads back all the same, to the same numbers, and so does its summary.
+TEST(SheetRecordReadTest, WholeNumbersBeyondSixtyFourBitsReadBack) {
+    SheetRecord record = newSheetRecord(82, 70, 1700000000000, [] { return QStringLiteral("s-3"); });
+    record.sheet.imprint(6, 10, {"Ж", 0.8, 0, 0, 0, 1, Ribbon::Black});
+    record.machine.emplace();
+    record.machine->machineSeed = 1e20;
+    record.machine->leftMargin = -123456789012345680000.0;
+    const QByteArray text = writeJson(sheetRecordToJson(record));
+    ASSERT_TRUE(text.contains("\"machineSeed\": 100000000000000000000"));
+
+    const std::optional<SheetRecord> read = sheetRecordFromText(path, text);
+    ASSERT_TRUE(read && read->machine);
+    EXPECT_EQ(read->machine->machineSeed, 1e20);
+    EXPECT_EQ(read->machine->leftMargin, -123456789012345680000.0);
+    EXPECT_EQ(direct(text), throughTheTree(text));
+    const std::optional<SheetSummary> summary = sheetSummaryFromText(path, text);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->text.trimmed(), QStringLiteral("Ж"));
+}
+
 // A summary as the record read whole gives it: the record without grid and machine, and the text.
 QString summaryOutcome(const QByteArray &text, bool whole) {
     try {
