@@ -76,6 +76,16 @@ QCoro::Task<void> TimedSave::flush() {
     co_await running;
 }
 
+QCoro::Task<void> TimedSave::runningSaveEnded() {
+    const auto lease = shared_from_this();
+    if (!running_) co_return;
+    const QFuture<void> running = *running_;
+    try {
+        co_await running;
+    } catch (...) { // reported to the error sink by the loop that ran it
+    }
+}
+
 QCoro::Task<void> TimedSave::runFlushLoop(QPromise<void> done) {
     const auto lease = shared_from_this();
     std::exception_ptr failure;

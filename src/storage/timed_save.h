@@ -56,6 +56,8 @@ public:
 
     // Nothing while stopped; otherwise the running save, started when none runs. Throws its failure.
     QCoro::Task<void> flush();
+    // The save under way, if one is, has ended; none is started. Its failure went to the error sink.
+    QCoro::Task<void> runningSaveEnded();
 
 private:
     TimedSave(Pass pass, StoreErrorSink onError);

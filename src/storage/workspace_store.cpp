@@ -100,6 +100,11 @@ QCoro::Task<void> WorkspaceStore::flush() {
     co_await timedSave_->flush();
 }
 
+QCoro::Task<void> WorkspaceStore::runningSaveEnded() {
+    const auto lease = shared_from_this();
+    co_await timedSave_->runningSaveEnded();
+}
+
 void WorkspaceStore::close() {
     closed_ = true;
     timedSave_->stop();

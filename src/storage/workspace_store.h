@@ -142,6 +142,7 @@ public:
     bool isDirty() const;
     // Waits for the save under way, or starts one; fails as it fails.
     QCoro::Task<void> flush();
+    QCoro::Task<void> runningSaveEnded(); // the timed save under way, if any, has ended; none is started
     void close();
     bool isClosed() const { return closed_; }
 

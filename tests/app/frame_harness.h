@@ -73,14 +73,10 @@ public:
     // Flows still running finish before the frame goes: a flow resumed after it would write into a
     // frame that is gone. Jobs run in order, so an empty job ends after every job before it.
     ~FrameHarness() {
-        // A save under way resumes into the frame when its writes end, so it ends before the frame goes;
-        // its failure was the test's to see.
-        if (const std::shared_ptr<WorkspaceStore> store = frame->storeKeeper().current()) {
-            try {
-                awaitTask(store->flush());
-            } catch (...) {
-            }
-        }
+        // A save under way resumes into the frame when its writes end, so it ends before the frame goes.
+        // None is started: a frame that goes without saving is how a test stands for a kill.
+        if (const std::shared_ptr<WorkspaceStore> store = frame->storeKeeper().current())
+            awaitTask(store->runningSaveEnded());
         for (int round = 0; round < 4; ++round) {
             QFuture<void> barrier = frame->worker().run([] {});
             while (!barrier.isFinished()) QTest::qWait(5);
