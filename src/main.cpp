@@ -45,9 +45,6 @@ int main(int argc, char **argv) {
         QApplication::setApplicationName(QStringLiteral("quirefold"));
         QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
         QGuiApplication::setDesktopFileName(qf::appIdentifier);
-        // Unpacked on a thread of their own while the program claims its place and makes its window. Only
-        // once the application stands: Qt takes the first thread that uses it for the main one.
-        qf::BuiltinFonts fonts;
 
         // A second program on the same workspace would interleave its saves with ours.
         qf::SingleProgram single(qf::runtimeFolder());
@@ -60,7 +57,7 @@ int main(int argc, char **argv) {
         qf::theme::applyApplicationLook(app);
 
         qf::MainWindow window;
-        fonts.registerAll(); // before the screens measure any text
+        qf::registerFirstFonts(); // before the screens measure any text
         qf::NativeChooser chooser(&window);
         auto *frame = new qf::AppFrame({chooser, qf::appDataFolder()});
         window.setCentralWidget(frame);
@@ -75,7 +72,10 @@ int main(int argc, char **argv) {
         starting.then([&window, frame, quitAfterFirstScreen] {
             // What the first screen does not need follows it; a benchmark that ends there times none of it.
             if (quitAfterFirstScreen) return qf::exitAfterNextPaint(window);
-            qf::afterNextPaint(window, [frame] { frame->openSoundOutput(); });
+            qf::afterNextPaint(window, [frame] {
+                frame->openSoundOutput();
+                qf::registerLaterFonts();
+            });
             qf::wearIconAfterNextPaint(window);
         });
         const int status = app.exec();

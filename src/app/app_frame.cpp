@@ -37,9 +37,7 @@ AppFrame::AppFrame(FrameServices services, QWidget *parent)
 
     m_root = new QStackedWidget(this);
     m_root->setObjectName(QStringLiteral("app-root"));
-    m_setupScreen = new SetupScreen;
     m_libraryScreen = new LibraryScreen;
-    m_root->addWidget(m_setupScreen);
     m_root->addWidget(m_libraryScreen);
 
     m_typewriterLayer = new QWidget(this);
@@ -53,8 +51,6 @@ AppFrame::AppFrame(FrameServices services, QWidget *parent)
     m_library = std::make_unique<LibraryFlows>(*this);
     m_setup = std::make_unique<SetupFlows>(*this);
     m_restore = std::make_unique<RestoreFlows>(*this);
-    connect(m_setupScreen, &SetupScreen::chooseFolder, this, [this] { m_setup->chooseFolder(); });
-    connect(m_setupScreen, &SetupScreen::proceed, this, [this] { m_setup->proceed(); });
 
     // Leaving the application saves what is marked.
     connect(qApp, &QApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -114,6 +110,16 @@ QCoro::Task<void> AppFrame::start() {
     }
 }
 
+SetupScreen &AppFrame::setupScreen() {
+    if (!m_setupScreen) {
+        m_setupScreen = new SetupScreen;
+        m_root->addWidget(m_setupScreen);
+        connect(m_setupScreen, &SetupScreen::chooseFolder, this, [this] { m_setup->chooseFolder(); });
+        connect(m_setupScreen, &SetupScreen::proceed, this, [this] { m_setup->proceed(); });
+    }
+    return *m_setupScreen;
+}
+
 BookView &AppFrame::bookView() {
     if (!m_bookView) {
         m_bookView = m_parts.bookView(*this);
@@ -136,7 +142,7 @@ void AppFrame::showScreen(Screen screen) {
     m_root->setVisible(!typewriter);
     m_note->setMuted(typewriter);
     switch (screen) {
-    case Screen::Setup: m_root->setCurrentWidget(m_setupScreen); break;
+    case Screen::Setup: m_root->setCurrentWidget(&setupScreen()); break;
     case Screen::Library: m_root->setCurrentWidget(m_libraryScreen); break;
     case Screen::Book: m_root->setCurrentWidget(bookView().widget()); break;
     case Screen::Typewriter: break;
@@ -151,7 +157,7 @@ void AppFrame::showScreen(Screen screen) {
 QCoro::Task<void> AppFrame::showLibrary() { return m_library->show(); }
 
 void AppFrame::showSetup() {
-    m_setupScreen->setChosenFolder(m_setup->chosenFolder());
+    setupScreen().setChosenFolder(m_setup->chosenFolder());
     showScreen(Screen::Setup);
 }
 

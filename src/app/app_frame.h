@@ -87,7 +87,8 @@ public:
     BookView &bookView();
     TypewriterView *typewriterView() const { return m_typewriterView.get(); }
 
-    SetupScreen &setupScreen() const { return *m_setupScreen; }
+    // Built on first use: a start that shows the library never builds it.
+    SetupScreen &setupScreen();
     LibraryScreen &libraryScreen() const { return *m_libraryScreen; }
 
     void openSearch();
@@ -122,7 +123,7 @@ private:
     bool m_closing = false;
 
     QStackedWidget *m_root;
-    SetupScreen *m_setupScreen;
+    SetupScreen *m_setupScreen = nullptr;
     LibraryScreen *m_libraryScreen;
     QWidget *m_typewriterLayer;
     OverlayLayer *m_overlay;

@@ -7,7 +7,6 @@
 #include "theme/textures.h"
 
 #include <QPainter>
-#include <QPaintEvent>
 #include <QPainterPath>
 
 namespace qf::theme {
@@ -31,18 +30,21 @@ DeskSurface::DeskSurface(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void DeskSurface::paintEvent(QPaintEvent *event) {
+void DeskSurface::paintEvent(QPaintEvent *) {
     const qreal scale = devicePixelRatioF();
-    const bool kept = m_ground.size() == size() * scale;
-    // A whole frame without a kept image, such as the first, is drawn straight on: the start does not wait for a
-    // window-sized image. A part, as a widget above it repaints, comes from the kept image.
-    if (!kept && QRegion(rect()).subtracted(event->region()).isEmpty()) {
-        QPainter ground(this);
+    const QSize pixels = size() * scale;
+    const bool kept = m_ground.size() == pixels;
+    // The first frame at a size is drawn straight on, only where it is exposed: the start does not wait for
+    // a desk-sized image, which for a tall desk in a scroll area is several screens of it. Parts repainted
+    // later, as a widget above it changes or the desk scrolls, come from the kept image made then.
+    if (!kept && m_drawnStraight != pixels) {
+        m_drawnStraight = pixels;
+        QPainter ground(this); // clipped to the exposed region already
         paintDeskSurface(ground, rect());
         return;
     }
     if (!kept) {
-        m_ground = QPixmap(size() * scale);
+        m_ground = QPixmap(pixels);
         m_ground.setDevicePixelRatio(scale);
         QPainter ground(&m_ground);
         paintDeskSurface(ground, rect());

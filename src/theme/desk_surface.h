@@ -25,6 +25,7 @@ protected:
 
 private:
     QPixmap m_ground; // drawn again only when the size changes
+    QSize m_drawnStraight; // the size whose first frame was drawn without the image
 };
 
 } // namespace qf::theme

@@ -60,28 +60,34 @@ FractalNoise::FractalNoise(const Params &params)
     }
 }
 
-double FractalNoise::noise(int channel, double x, double y, int stitchWidth, int stitchHeight) const {
-    const double tx = x + latticeOffset, ty = y + latticeOffset;
-    const int cellX = int(std::floor(tx)), cellY = int(std::floor(ty));
+FractalNoise::Axis FractalNoise::axis(double t, int stitch) {
+    const double shifted = t + latticeOffset;
+    const int cell = int(std::floor(shifted));
     // Cells past the tile's right or lower edge wrap to its first cells, which makes the noise repeat.
-    const auto wrap = [](int cell, int period) {
-        if (period > 0 && cell >= latticeOffset + period) cell -= period;
-        return cell & (latticeSize - 1);
+    const auto wrap = [stitch](int c) {
+        if (stitch > 0 && c >= latticeOffset + stitch) c -= stitch;
+        return c & (latticeSize - 1);
     };
-    const int x0 = wrap(cellX, stitchWidth), x1 = wrap(cellX + 1, stitchWidth);
-    const int y0 = wrap(cellY, stitchHeight), y1 = wrap(cellY + 1, stitchHeight);
-    const double rx0 = tx - cellX, rx1 = rx0 - 1, ry0 = ty - cellY, ry1 = ry0 - 1;
+    const double offset = shifted - cell;
+    return {wrap(cell), wrap(cell + 1), offset, offset - 1, smooth(offset)};
+}
 
+double FractalNoise::noise(int channel, const Axis &x, const Axis &y) const {
     const auto &gradients = m_gradient[channel];
-    const int i = m_lattice[x0], j = m_lattice[x1];
+    const int i = m_lattice[x.cell0], j = m_lattice[x.cell1];
     const auto dot = [&](int corner, double rx, double ry) {
         const auto &g = gradients[corner];
         return rx * g[0] + ry * g[1];
     };
-    const double sx = smooth(rx0), sy = smooth(ry0);
-    const double top = lerp(sx, dot(m_lattice[i + y0], rx0, ry0), dot(m_lattice[j + y0], rx1, ry0));
-    const double bottom = lerp(sx, dot(m_lattice[i + y1], rx0, ry1), dot(m_lattice[j + y1], rx1, ry1));
-    return lerp(sy, top, bottom);
+    const double top = lerp(x.weight, dot(m_lattice[i + y.cell0], x.offset0, y.offset0),
+                            dot(m_lattice[j + y.cell0], x.offset1, y.offset0));
+    const double bottom = lerp(x.weight, dot(m_lattice[i + y.cell1], x.offset0, y.offset1),
+                               dot(m_lattice[j + y.cell1], x.offset1, y.offset1));
+    return lerp(y.weight, top, bottom);
+}
+
+double FractalNoise::noise(int channel, double x, double y, int stitchWidth, int stitchHeight) const {
+    return noise(channel, axis(x, stitchWidth), axis(y, stitchHeight));
 }
 
 double FractalNoise::sample(int channel, double x, double y) const {
@@ -101,6 +107,41 @@ double FractalNoise::sample(int channel, double x, double y) const {
 
 double FractalNoise::value(int channel, double x, double y) const {
     return std::clamp((sample(channel, x, y) + 1) / 2, 0.0, 1.0);
+}
+
+std::vector<double> FractalNoise::values(int channel, int width, int height) const {
+    // Each column's and each row's place on the lattice at every octave, reached as sample() reaches it.
+    const auto axes = [this](int count, double frequency, int stitch) {
+        std::vector<Axis> all;
+        all.reserve(size_t(count) * size_t(m_octaves));
+        for (int t = 0; t < count; ++t) {
+            double p = t * frequency;
+            int period = stitch;
+            for (int octave = 0; octave < m_octaves; ++octave) {
+                all.push_back(axis(p, period));
+                p *= 2;
+                period *= 2;
+            }
+        }
+        return all;
+    };
+    const std::vector<Axis> columns = axes(width, m_frequencyX, m_stitchWidth);
+    const std::vector<Axis> rows = axes(height, m_frequencyY, m_stitchHeight);
+    std::vector<double> out;
+    out.reserve(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const Axis *row = &rows[size_t(y) * size_t(m_octaves)];
+        for (int x = 0; x < width; ++x) {
+            const Axis *column = &columns[size_t(x) * size_t(m_octaves)];
+            double sum = 0, weight = 1;
+            for (int octave = 0; octave < m_octaves; ++octave) {
+                sum += noise(channel, column[octave], row[octave]) * weight;
+                weight /= 2;
+            }
+            out.push_back(std::clamp((sum + 1) / 2, 0.0, 1.0));
+        }
+    }
+    return out;
 }
 
 } // namespace qf::theme

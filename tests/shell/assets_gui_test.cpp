@@ -34,7 +34,8 @@ const QStringList fontFiles = {
     "PT_Sans-Web-Regular.ttf",  "PT_Sans-Web-Italic.ttf",      "PT_Sans-Web-Bold.ttf",
     "PT_Sans-Narrow-Web-Regular.ttf", "PT_Sans-Narrow-Web-Bold.ttf"};
 
-TEST(BuiltinAssets, EveryFileTheProgramNeedsIsCarriedCompressed) {
+// Compressed, except the faces: a start loads those in place instead of unpacking megabytes first.
+TEST(BuiltinAssets, EveryFileTheProgramNeedsIsCarriedCompressedButTheFaces) {
     QStringList paths;
     for (const QString &font : fontFiles) paths << ":/assets/fonts/" + font;
     paths << ":/assets/fonts/OFL.txt" << ":/assets/fonts/ParaType-Free-Font-License.txt";
@@ -52,6 +53,10 @@ TEST(BuiltinAssets, EveryFileTheProgramNeedsIsCarriedCompressed) {
         ASSERT_TRUE(file.isValid());
         EXPECT_GT(file.uncompressedSize(), 0);
         if (path.endsWith(".ttf")) {
+            EXPECT_EQ(file.compressionAlgorithm(), QResource::NoCompression);
+            EXPECT_EQ(file.uncompressedData().constData(), reinterpret_cast<const char *>(file.data()))
+                << "the face is copied out of the program instead of read in place";
+        } else if (path.endsWith(".wav") || path.endsWith(".svg") || path.endsWith(".txt")) {
             EXPECT_NE(file.compressionAlgorithm(), QResource::NoCompression);
         }
     }

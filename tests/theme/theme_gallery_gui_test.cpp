@@ -250,6 +250,25 @@ TEST_F(Theme, DeskIsLitFromAboveAndDarkAtTheEdges) {
     EXPECT_NEAR(meanAround(500, 500), luminance(color(Token::Desk).rgb()), 12);
 }
 
+// A tall desk in a scroll area first shows only a part of itself, drawn straight on; parts painted later come
+// from the desk-sized image it keeps. Both ways give the same pixels.
+TEST_F(Theme, DeskDrawnStraightAndFromItsImageIsTheSame) {
+    const QRegion top(0, 0, 640, 480), lower(0, 300, 640, 900);
+    const auto part = [](DeskSurface &desk, const QRegion &region) {
+        QImage image(desk.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        desk.render(&image, {}, region, {});
+        return image;
+    };
+    DeskSurface kept, fresh;
+    for (DeskSurface *desk : {&kept, &fresh}) desk->resize(640, 1800);
+    const QImage straightTop = part(kept, top);
+    EXPECT_EQ(straightTop.pixel(320, 240) >> 24, 0xffu);
+    EXPECT_EQ(straightTop.pixel(320, 600), 0u); // nothing beyond the exposed part
+    EXPECT_EQ(part(kept, top), straightTop);
+    EXPECT_EQ(part(kept, lower), part(fresh, lower));
+}
+
 TEST_F(Theme, PaperMenuMarksTheHighlightedItemAndDangerInRed) {
     PaperMenu menu;
     QAction *rename = menu.addItem("Rename");
