@@ -35,6 +35,8 @@ double stitchedFrequency(double frequency, int tile) {
 
 double smooth(double t) { return t * t * (3 - 2 * t); }
 double lerp(double t, double a, double b) { return a + t * (b - a); }
+// A fractal sum as an image channel takes it.
+double toUnit(double sum) { return std::clamp((sum + 1) / 2, 0.0, 1.0); }
 
 } // namespace
 
@@ -86,61 +88,45 @@ double FractalNoise::noise(int channel, const Axis &x, const Axis &y) const {
     return lerp(y.weight, top, bottom);
 }
 
-double FractalNoise::noise(int channel, double x, double y, int stitchWidth, int stitchHeight) const {
-    return noise(channel, axis(x, stitchWidth), axis(y, stitchHeight));
+void FractalNoise::appendAxes(double t, int stitch, std::vector<Axis> &axes) const {
+    for (int octave = 0; octave < m_octaves; ++octave) {
+        axes.push_back(axis(t, stitch));
+        t *= 2;
+        stitch *= 2;
+    }
 }
 
-double FractalNoise::sample(int channel, double x, double y) const {
+double FractalNoise::octaveSum(int channel, const Axis *x, const Axis *y) const {
     double sum = 0, weight = 1;
-    double px = x * m_frequencyX, py = y * m_frequencyY;
-    int stitchWidth = m_stitchWidth, stitchHeight = m_stitchHeight;
     for (int octave = 0; octave < m_octaves; ++octave) {
-        sum += noise(channel, px, py, stitchWidth, stitchHeight) * weight;
-        px *= 2;
-        py *= 2;
+        sum += noise(channel, x[octave], y[octave]) * weight;
         weight /= 2;
-        stitchWidth *= 2;
-        stitchHeight *= 2;
     }
     return sum;
 }
 
-double FractalNoise::value(int channel, double x, double y) const {
-    return std::clamp((sample(channel, x, y) + 1) / 2, 0.0, 1.0);
+double FractalNoise::sample(int channel, double x, double y) const {
+    std::vector<Axis> column, row;
+    appendAxes(x * m_frequencyX, m_stitchWidth, column);
+    appendAxes(y * m_frequencyY, m_stitchHeight, row);
+    return octaveSum(channel, column.data(), row.data());
 }
 
+double FractalNoise::value(int channel, double x, double y) const { return toUnit(sample(channel, x, y)); }
+
 std::vector<double> FractalNoise::values(int channel, int width, int height) const {
-    // Each column's and each row's place on the lattice at every octave, reached as sample() reaches it.
-    const auto axes = [this](int count, double frequency, int stitch) {
-        std::vector<Axis> all;
-        all.reserve(size_t(count) * size_t(m_octaves));
-        for (int t = 0; t < count; ++t) {
-            double p = t * frequency;
-            int period = stitch;
-            for (int octave = 0; octave < m_octaves; ++octave) {
-                all.push_back(axis(p, period));
-                p *= 2;
-                period *= 2;
-            }
-        }
-        return all;
-    };
-    const std::vector<Axis> columns = axes(width, m_frequencyX, m_stitchWidth);
-    const std::vector<Axis> rows = axes(height, m_frequencyY, m_stitchHeight);
+    // Each column's and each row's place on the lattice at every octave, worked out once for it.
+    std::vector<Axis> columns, rows;
+    columns.reserve(size_t(width) * size_t(m_octaves));
+    rows.reserve(size_t(height) * size_t(m_octaves));
+    for (int x = 0; x < width; ++x) appendAxes(x * m_frequencyX, m_stitchWidth, columns);
+    for (int y = 0; y < height; ++y) appendAxes(y * m_frequencyY, m_stitchHeight, rows);
     std::vector<double> out;
     out.reserve(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const Axis *row = &rows[size_t(y) * size_t(m_octaves)];
-        for (int x = 0; x < width; ++x) {
-            const Axis *column = &columns[size_t(x) * size_t(m_octaves)];
-            double sum = 0, weight = 1;
-            for (int octave = 0; octave < m_octaves; ++octave) {
-                sum += noise(channel, column[octave], row[octave]) * weight;
-                weight /= 2;
-            }
-            out.push_back(std::clamp((sum + 1) / 2, 0.0, 1.0));
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out.push_back(toUnit(octaveSum(channel, &columns[size_t(x) * size_t(m_octaves)],
+                                           &rows[size_t(y) * size_t(m_octaves)])));
     return out;
 }
 

@@ -40,8 +40,11 @@ private:
         double offset0, offset1, weight;
     };
     static Axis axis(double t, int stitch);
+    // Where `t` falls at every octave, from the base one up, appended to `axes`.
+    void appendAxes(double t, int stitch, std::vector<Axis> &axes) const;
     double noise(int channel, const Axis &x, const Axis &y) const;
-    double noise(int channel, double x, double y, int stitchWidth, int stitchHeight) const;
+    // The octaves summed, each half the weight of the one before, at places x[octave], y[octave].
+    double octaveSum(int channel, const Axis *x, const Axis *y) const;
 };
 
 } // namespace qf::theme
