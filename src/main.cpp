@@ -11,6 +11,8 @@
 #include "shell/platform/local_store.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -28,6 +30,9 @@ namespace {
 // During start-up the fatal message becomes the one line on stderr; the warnings before it are held
 // back and only printed once the window stands.
 QStringList heldMessages;
+
+// However long the workspace takes to open, the window stands by then.
+constexpr std::chrono::milliseconds windowAtTheLatest{250};
 
 void startUpMessages(QtMsgType type, const QMessageLogContext &, const QString &message) {
     if (type == QtFatalMsg) failStart(message.section(u'\n', 0, 0));
@@ -63,13 +68,24 @@ int main(int argc, char **argv) {
         window.setCentralWidget(frame);
         qf::restorePlacement(frame->localStore(), window);
         QObject::connect(&single, &qf::SingleProgram::forwardRequested, &window, &qf::MainWindow::comeForward);
-        window.show();
-        if (!window.isVisible()) failStart(QStringLiteral("the main window could not be shown"));
-        qInstallMessageHandler(previous);
-        for (const QString &message : std::as_const(heldMessages)) std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        // The window shows with its first screen in it: an empty frame first would be painted for nothing
+        // and, on X, make the real one wait for the server to take that. A workspace slow to open still
+        // has its window within a moment.
+        const auto showWindow = [&window, previous] {
+            if (window.isVisible()) return;
+            window.show();
+            if (!window.isVisible()) failStart(QStringLiteral("the main window could not be shown"));
+            // Scroll bars come and go as the layouts settle; settled before the first paint, the window
+            // is not painted a second time with its content shifted.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            qInstallMessageHandler(previous);
+            for (const QString &message : std::as_const(heldMessages)) std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+        };
+        QTimer::singleShot(windowAtTheLatest, &window, showWindow);
         // runs on in the event loop: settings, typewriter, store, first screen
         QCoro::Task<void> starting = frame->start();
-        starting.then([&window, frame, quitAfterFirstScreen] {
+        starting.then([&window, frame, quitAfterFirstScreen, showWindow] {
+            showWindow();
             // What the first screen does not need follows it; a benchmark that ends there times none of it.
             if (quitAfterFirstScreen) return qf::exitAfterNextPaint(window);
             qf::afterNextPaint(window, [frame] {

@@ -80,10 +80,7 @@ QCoro::Task<void> AppFrame::start() {
 
     window()->installEventFilter(this);
     m_sound.init();
-    m_typewriterView = m_parts.typewriterView(*this);
-    adoptTypewriter();
     m_keys = std::make_unique<WindowKeys>(this, [this](const QKeyEvent &key) { return windowKey(key); });
-    m_sound.awaitRecordings();
 
     if (unreadable) {
         // Settings that cannot be read leave the folder to be chosen anew; the file stays as it is.
@@ -106,7 +103,7 @@ QCoro::Task<void> AppFrame::start() {
         m_keeper.setRoot({});
         m_setup->forgetChosenFolder();
         showSetup();
-        if (!needsFolder(failure) && !m_overlay->isVisible()) showFailure(failure);
+        if (!needsFolder(failure) && !m_overlay->isVisibleTo(this)) showFailure(failure);
     }
 }
 
@@ -128,11 +125,16 @@ BookView &AppFrame::bookView() {
     return *m_bookView;
 }
 
-void AppFrame::adoptTypewriter() {
-    QWidget *screen = m_typewriterView->widget();
-    screen->setParent(m_typewriterLayer);
-    screen->setGeometry(m_typewriterLayer->rect());
-    screen->show();
+TypewriterView &AppFrame::typewriter() {
+    if (!m_typewriterView) {
+        m_typewriterView = m_parts.typewriterView(*this);
+        QWidget *screen = m_typewriterView->widget();
+        screen->setParent(m_typewriterLayer);
+        screen->setGeometry(m_typewriterLayer->rect());
+        screen->show();
+        m_sound.awaitRecordings(); // the first key is heard
+    }
+    return *m_typewriterView;
 }
 
 void AppFrame::showScreen(Screen screen) {

@@ -47,7 +47,7 @@ public:
     explicit AppFrame(FrameServices services, QWidget *parent = nullptr);
     ~AppFrame() override;
 
-    // Runs once: the settings, the sound and the typewriter, then the store and the first screen.
+    // Runs once: the settings and the sound, then the store and the first screen.
     QCoro::Task<void> start();
     // Opens the sound's output, which loads the sound server's libraries: the program does it once the first screen
     // is painted. Plays made before queue for it.
@@ -85,6 +85,8 @@ public:
     SetupFlows &setup() const { return *m_setup; }
     // Built on first use: a start that shows the library does not wait for the book screen.
     BookView &bookView();
+    // Built on first use, when a sheet is first typed on; until then there is no visit to ask it about.
+    TypewriterView &typewriter();
     TypewriterView *typewriterView() const { return m_typewriterView.get(); }
 
     // Built on first use: a start that shows the library never builds it.
@@ -102,7 +104,6 @@ protected:
 
 private:
     bool windowKey(const QKeyEvent &key);
-    void adoptTypewriter();
     // Closing the window writes what is marked first; when that fails, the writer is asked.
     QCoro::Task<void> closeWindow();
     void askBeforeQuitting(const ErrorReport &failure);

@@ -89,23 +89,17 @@ QCoro::Task<void> BookFlows::typeAtLastPlace() {
 }
 
 QCoro::Task<void> BookFlows::typeOnSheet(QString sheetId, VisitOrigin origin) {
-    TypewriterView *typewriter = m_frame.typewriterView();
-    if (!typewriter) co_return;
-    const bool entered = co_await typewriter->openSheet(std::move(sheetId), origin);
+    const bool entered = co_await m_frame.typewriter().openSheet(std::move(sheetId), origin);
     if (entered) m_frame.showScreen(AppFrame::Screen::Typewriter);
 }
 
 QCoro::Task<void> BookFlows::typeOnChapterSheet(QString sheetId, QString chapterId) {
-    TypewriterView *typewriter = m_frame.typewriterView();
-    if (!typewriter) co_return;
-    const bool entered = co_await typewriter->openChapterSheet(sheetId, chapterId);
+    const bool entered = co_await m_frame.typewriter().openChapterSheet(sheetId, chapterId);
     if (entered) m_frame.showScreen(AppFrame::Screen::Typewriter);
 }
 
 QCoro::Task<void> BookFlows::enterTypewriter(LastPlace place) {
-    TypewriterView *typewriter = m_frame.typewriterView();
-    bool entered = false;
-    if (typewriter) entered = co_await typewriter->openTypewriter(place.sceneId, place.mode);
+    const bool entered = co_await m_frame.typewriter().openTypewriter(place.sceneId, place.mode);
     m_frame.showScreen(entered ? AppFrame::Screen::Typewriter : AppFrame::Screen::Book);
 }
 

@@ -24,7 +24,7 @@ BookSession::FrameHooks hooksOf(AppFrame &frame) {
     hooks.typeface = [&frame] { return loadSettings(frame.localStore()).typeface; };
     hooks.page = [&frame] {
         const TypewriterView *typewriter = frame.typewriterView();
-        return typewriter ? typewriter->pageSize() : pageGeometry();
+        return typewriter ? typewriter->pageSize() : pageGeometry(cellWidthPx, lineHeightPx);
     };
     hooks.onImportTextFile = [&frame](std::optional<QString> chapterId) { frame.books().importIntoChapter(chapterId); };
     hooks.onOpenStructureSheet = [&frame](const QString &sheetId, const QString &chapterId) {

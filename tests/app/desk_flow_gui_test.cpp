@@ -32,7 +32,7 @@ protected:
     const Desk &openDesk() const { return app.frame->bookView().openBook()->desk; }
 
     TypewriterScreen &typewriter() const {
-        return static_cast<TypewriterScreenView *>(app.frame->typewriterView())->screen();
+        return static_cast<TypewriterScreenView &>(app.frame->typewriter()).screen();
     }
 
     void add(const QString &entry, qsizetype objects) {

@@ -43,7 +43,7 @@ protected:
     void TearDown() override { file_faults::disarm(); }
 
     TypewriterScreen &typewriter() const {
-        return static_cast<TypewriterScreenView *>(app.frame->typewriterView())->screen();
+        return static_cast<TypewriterScreenView &>(app.frame->typewriter()).screen();
     }
 
     bool failsWith(Step step, int nth, const std::function<QCoro::Task<void>()> &task) {

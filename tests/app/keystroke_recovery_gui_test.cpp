@@ -16,7 +16,7 @@ namespace qf::test {
 namespace {
 
 TypewriterScreen &typewriterOf(FrameHarness &app) {
-    return static_cast<TypewriterScreenView *>(app.frame->typewriterView())->screen();
+    return static_cast<TypewriterScreenView &>(app.frame->typewriter()).screen();
 }
 
 QString sheetTextIn(FrameHarness &app, const QString &folder, const QString &sheetId) {

@@ -42,7 +42,7 @@ protected:
     }
 
     TypewriterScreen &typewriter() const {
-        return static_cast<TypewriterScreenView *>(app.frame->typewriterView())->screen();
+        return static_cast<TypewriterScreenView &>(app.frame->typewriter()).screen();
     }
 
     void toTheTypewriter() {

@@ -117,7 +117,7 @@ TEST_F(QtWarningsTest, NoneFromStartToLibraryBookTypewriterAndSearch) {
     warnings.clear();
     awaitTask(app.frame->books().typeAtLastPlace());
     ASSERT_EQ(app.frame->screen(), AppFrame::Screen::Typewriter);
-    auto &typewriter = static_cast<TypewriterScreenView *>(app.frame->typewriterView())->screen();
+    auto &typewriter = static_cast<TypewriterScreenView &>(app.frame->typewriter()).screen();
     for (const QChar c : QStringLiteral("A quiet start.")) typewriter.typingLoop().typeCharacter(QString(c), 1000);
     QTest::qWait(200);
     EXPECT_EQ(warnings, QStringList()) << "a visit to the typewriter with typing";

@@ -38,7 +38,7 @@ protected:
     }
 
     TypewriterScreen &typewriter() const {
-        return static_cast<TypewriterScreenView *>(app.frame->typewriterView())->screen();
+        return static_cast<TypewriterScreenView &>(app.frame->typewriter()).screen();
     }
     BookSession &session() const { return static_cast<BookScreenView &>(app.frame->bookView()).session(); }
     OpenBook &open() const { return *app.frame->bookView().openBook(); }

@@ -57,7 +57,7 @@ public:
 
 private:
     TypewriterScreen &screen() const {
-        return static_cast<TypewriterScreenView *>(m_frame.typewriterView())->screen();
+        return static_cast<TypewriterScreenView &>(m_frame.typewriter()).screen();
     }
 
     void nextKey() {
