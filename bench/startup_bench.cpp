@@ -1,9 +1,9 @@
-// Start-up: the program started as a process of its own, timed until its first screen has been painted
-// (it writes "painted" then and ends, see main.cpp), on an empty workspace and on one of twelve books
-// with outlines and typed sheets. The reference: a bare Qt Widgets window of the same size, started and
-// timed the same way. Starts of the two alternate, so that a change in the machine's load falls on both.
-// Under Xvfb when DISPLAY is set, on the offscreen platform otherwise. QUIREFOLD_BENCH_PROGRAM names
-// another build of the program to time (an earlier one, for a before and after).
+// Start-up: the program started as a process of its own, timed until its first screen has been painted (it
+// writes "painted" and the processor time it used until then, and ends: shell/after_paint.h), on an empty
+// workspace and on one of twelve books with outlines and typed sheets. The reference: a bare Qt Widgets window
+// of the same size, started and timed the same way. Starts of the two alternate, so that a change in the
+// machine's load falls on both. Under Xvfb when DISPLAY is set, on the offscreen platform otherwise.
+// QUIREFOLD_BENCH_PROGRAM names another build of the program to time (an earlier one, for a before and after).
 #include "bench_reference.h"
 #include "store_bench_books.h"
 
@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -50,13 +49,6 @@ void fillWorkspace(const QString &root) {
     }
 }
 
-double childrenCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
 // A home of its own for the started programs: their data folder remembers `workspace`, and the
 // runtime folder, where the program claims its place, is theirs alone.
 class Home {
@@ -85,11 +77,11 @@ private:
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
 };
 
-// One start: the wall time until the program said it painted, and its processor time to the end.
+// One start: the wall time until the program said it painted, and the processor time it says it used until
+// then. What it does after the first screen, ending included, is not the start's.
 void timeStart(const QString &program, const Home &home, bench::Times &into) {
     QProcess process;
     process.setProcessEnvironment(home.environment());
-    const double cpuBefore = childrenCpuMs();
     QElapsedTimer clock;
     clock.start();
     process.start(program, {});
@@ -98,10 +90,14 @@ void timeStart(const QString &program, const Home &home, bench::Times &into) {
             throw std::runtime_error(program.toStdString() + " painted nothing: " +
                                      process.readAllStandardError().toStdString());
     const double wall = double(clock.nsecsElapsed()) / 1e6;
+    const QList<QByteArray> said = process.readLine().trimmed().split(' ');
+    bool isNumber = false;
+    const double cpu = said.size() == 2 && said[0] == "painted" ? said[1].toDouble(&isNumber) : 0;
+    if (!isNumber) throw std::runtime_error(program.toStdString() + " did not say what its start cost");
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         throw std::runtime_error(program.toStdString() + " did not end well");
     into.wall.push_back(wall);
-    into.cpu.push_back(childrenCpuMs() - cpuBefore);
+    into.cpu.push_back(cpu);
 }
 
 QString programToTime() {

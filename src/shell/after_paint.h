@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace qf {
@@ -39,10 +40,13 @@ inline void afterNextPaint(QWidget &window, std::function<void()> then) {
 }
 
 // For start-up benchmarks: ends the program once `window` has painted its next frame, writing "painted"
-// to stdout the moment the frame is out, so that a whole start can be timed in a process of its own.
+// and the processor time the process has used until then, all threads, in milliseconds, to stdout the
+// moment the frame is out, so that a whole start can be timed in a process of its own.
 inline void exitAfterNextPaint(QWidget &window) {
     afterNextPaint(window, [] {
-        std::puts("painted");
+        timespec used{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+        std::printf("painted %.3f\n", double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });

@@ -1,11 +1,9 @@
 #include "theme/textures.h"
 
-#include "theme/fractal_noise.h"
-
 #include <QPainter>
 #include <QPainterPath>
+#include <QResource>
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -13,51 +11,22 @@ namespace qf::theme {
 
 namespace {
 
-// A tile's colour is fixed; its opacity is a linear function of one noise channel.
-struct Recipe {
-    FractalNoise::Params noise;
-    double red, green, blue;
-    int alphaChannel; // 0 red ... 3 alpha of the noise
-    double alphaScale, alphaOffset;
-};
-
-constexpr int redChannel = 0, alphaChannel = 3;
-
-Recipe recipeOf(Texture texture) {
-    switch (texture) {
-    case Texture::Grain: return {{180, 180, 0.85, 0.85, 3, 0}, 0.35, 0.28, 0.18, alphaChannel, 0.55, -0.18};
-    // Long horizontal fibres: slow across, fast down.
-    case Texture::Fiber: return {{240, 240, 0.012, 0.35, 2, 4}, 0.25, 0.17, 0.08, alphaChannel, 0.55, -0.22};
-    case Texture::DeskGrain: return {{220, 220, 0.7, 0.7, 2, 0}, 0, 0, 0, alphaChannel, 0.35, -0.1};
-    case Texture::StampMask: return {{120, 120, 0.55, 0.55, 3, 7}, 0, 0, 0, redChannel, -1.8, 1.85};
-    }
-    return {};
+// The tile the build made, read in place from the program's pages; made here only if it is not there.
+QImage builtTile(Texture texture) {
+    const QResource file(QStringLiteral(":/assets/textures/%1.argb").arg(tileName(texture)));
+    const QSize size = tileSize(texture);
+    if (!file.isValid() || file.compressionAlgorithm() != QResource::NoCompression ||
+        file.size() != qint64(size.width()) * size.height() * 4)
+        return makeTexture(texture);
+    return QImage(file.data(), size.width(), size.height(), QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace
 
-QImage makeTexture(Texture texture) {
-    const Recipe recipe = recipeOf(texture);
-    const FractalNoise noise(recipe.noise);
-    QImage tile(recipe.noise.tileWidth, recipe.noise.tileHeight, QImage::Format_ARGB32_Premultiplied);
-    const std::vector<double> values = noise.values(recipe.alphaChannel, tile.width(), tile.height());
-    for (int y = 0; y < tile.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(tile.scanLine(y));
-        for (int x = 0; x < tile.width(); ++x) {
-            const double n = values[size_t(y) * size_t(tile.width()) + size_t(x)];
-            const double alpha = std::clamp(recipe.alphaScale * n + recipe.alphaOffset, 0.0, 1.0);
-            const auto channel = [alpha](double c) { return qRound(c * alpha * 255); };
-            line[x] = qRgba(channel(recipe.red), channel(recipe.green), channel(recipe.blue), qRound(alpha * 255));
-        }
-    }
-    return tile;
-}
-
 const QImage &texture(Texture texture) {
-    // Each tile is made when first drawn: a screen that shows one waits for no other.
-    static std::array<std::optional<QImage>, 4> tiles;
+    static std::array<std::optional<QImage>, allTextures.size()> tiles;
     std::optional<QImage> &tile = tiles[std::size_t(texture)];
-    if (!tile) tile = makeTexture(texture);
+    if (!tile) tile = builtTile(texture);
     return *tile;
 }
 

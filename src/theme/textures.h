@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/texture_tiles.h"
+
 #include <QImage>
 #include <QPointF>
 
@@ -8,13 +10,7 @@ class QPainterPath;
 
 namespace qf::theme {
 
-// The tiling noise images: paper grain, folder fibre, desk grain and the ink unevenness of stamps.
-enum class Texture { Grain, Fiber, DeskGrain, StampMask };
-
-// Draws the tile afresh from its fixed parameters and seed; the same image on every call.
-QImage makeTexture(Texture texture);
-
-// The tile, made once per run.
+// The tile as the build made it, the same image as makeTexture's.
 const QImage &texture(Texture texture);
 
 // Covers the shape with the tile, repeated from `origin`.

@@ -6,6 +6,7 @@
 #include "support/qt_print.h"
 
 #include <QFontInfo>
+#include <QResource>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,9 @@ TEST(Textures, AreTheSameOnEveryRunAndDifferFromEachOther) {
         EXPECT_EQ(tile.size(), QSize(row.tile, row.tile));
         EXPECT_EQ(tile, makeTexture(row.texture));
         EXPECT_EQ(tile, texture(row.texture));
+        // The one drawn with is the build's, read in place, not made again at start.
+        const QResource built(QStringLiteral(":/assets/textures/%1.argb").arg(tileName(row.texture)));
+        EXPECT_EQ(texture(row.texture).constBits(), built.data());
         for (const QImage &other : tiles) EXPECT_NE(tile.cacheKey(), other.cacheKey());
         tiles << tile;
     }
