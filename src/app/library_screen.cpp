@@ -146,7 +146,7 @@ void LibraryScreen::draw(const LibraryContents &contents) {
     column->addSpacing(qRound(rem(3)));
     column->addWidget(note(QStringLiteral("All manuscripts live in the workspace folder on this computer.")));
     column->addSpacing(qRound(rem(1)));
-    column->addWidget(flowHint(), 0, Qt::AlignHCenter);
+    column->addLayout(centred(flowHint()));
     column->addStretch(1);
 
     // The previous drawing goes later: one of its buttons may be what asked for this one.

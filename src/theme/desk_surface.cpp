@@ -7,17 +7,47 @@
 #include "theme/textures.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace qf::theme {
 
+namespace {
+
+// The grain over the desk's colour, as one opaque tile: covering the desk is then one pass without blending.
+const QImage &groundTile() {
+    static const QImage tile = [] {
+        const QImage &grain = texture(Texture::DeskGrain);
+        QImage ground(grain.size(), QImage::Format_ARGB32_Premultiplied);
+        ground.fill(color(Token::Desk));
+        QPainter(&ground).drawImage(0, 0, grain);
+        return ground;
+    }();
+    return tile;
+}
+
+// The vignette and the lamp's glow change slowly across the desk: drawn at an eighth of its size and stretched
+// over it, they look the same and cost one pass of the desk instead of two.
+constexpr double lightScale = 8;
+
+} // namespace
+
 void paintDeskSurface(QPainter &painter, const QRectF &area) {
-    QPainterPath all;
-    all.addRect(area);
-    painter.fillRect(area, color(Token::Desk));
-    fillWithTexture(painter, all, Texture::DeskGrain, area.topLeft());
-    painter.fillRect(area, ellipseGradient(area, {0.5, 0.4}, {1.2, 1.0}, vignetteStops(hexColor(u"#0a08068c"), 0.55)));
-    painter.fillRect(area, ellipseGradient(area, {0.42, 0.08}, {0.7, 0.6}, glowStops(color(Token::Lamp), 0.7)));
+    QBrush ground(groundTile());
+    ground.setTransform(QTransform::fromTranslate(area.left(), area.top()));
+    painter.fillRect(area, ground);
+
+    const QRectF small(0, 0, area.width() / lightScale, area.height() / lightScale);
+    // A pixel more each way than the stretch reads, so that its last pixels blend with light, not nothing.
+    QImage light(small.size().toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+    light.fill(Qt::transparent);
+    QPainter lamp(&light);
+    const QRectF all = light.rect();
+    lamp.fillRect(all, ellipseGradient(small, {0.5, 0.4}, {1.2, 1.0}, vignetteStops(hexColor(u"#0a08068c"), 0.55)));
+    lamp.fillRect(all, ellipseGradient(small, {0.42, 0.08}, {0.7, 0.6}, glowStops(color(Token::Lamp), 0.7)));
+    lamp.end();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(area, light, small);
+    painter.restore();
 }
 
 QPalette deskPalette() {

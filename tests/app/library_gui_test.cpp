@@ -12,6 +12,7 @@
 #include "app/title_dialog.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -82,6 +83,11 @@ TEST_F(LibraryTest, AnEmptyWorkspaceShowsOnlyTheNewBookCard) {
     EXPECT_TRUE(cards(false).isEmpty());
     EXPECT_FALSE(showsContinueCard());
     EXPECT_FALSE(hasLabel(library().widget(), QStringLiteral("Shelf")));
+    // Text that wraps has the height its lines take: the road through a book is read to its end.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const QLabel *label : library().widget()->findChildren<QLabel *>())
+        if (label->wordWrap() && label->isVisible())
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
 }
 
 TEST_F(LibraryTest, CtrlNMakesTheBookAndOpensItOnTheDesk) {
