@@ -4,7 +4,9 @@
 #include <QPixmapCache>
 #include <QSvgRenderer>
 
+#include <array>
 #include <cmath>
+#include <memory>
 
 namespace qf::theme {
 
@@ -20,13 +22,28 @@ QString brandImagePath(BrandImage image) {
     return {};
 }
 
-QSize brandImageSize(BrandImage image) { return QSvgRenderer(brandImagePath(image)).defaultSize(); }
+namespace {
+
+constexpr std::size_t brandImageCount = std::size_t(BrandImage::AppIcon) + 1;
+
+// Each drawing is read once a run: its size lays out the widget that shows it, and the same reading paints it.
+QSvgRenderer &drawingOf(BrandImage image) {
+    static std::array<std::unique_ptr<QSvgRenderer>, brandImageCount> *const drawings =
+        new std::array<std::unique_ptr<QSvgRenderer>, brandImageCount>;
+    std::unique_ptr<QSvgRenderer> &drawing = (*drawings)[std::size_t(image)];
+    if (!drawing) drawing = std::make_unique<QSvgRenderer>(brandImagePath(image));
+    return *drawing;
+}
+
+} // namespace
+
+QSize brandImageSize(BrandImage image) { return drawingOf(image).defaultSize(); }
 
 QPixmap brandPixmap(BrandImage image, int height, qreal devicePixelRatio) {
     const QString key = QStringLiteral("qf-brand %1 %2 %3").arg(int(image)).arg(height).arg(devicePixelRatio);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap)) return pixmap;
-    QSvgRenderer renderer(brandImagePath(image));
+    QSvgRenderer &renderer = drawingOf(image);
     const QSize own = renderer.defaultSize();
     if (own.isEmpty() || height <= 0) return {};
     const QSizeF shown(double(height) * own.width() / own.height(), height);

@@ -40,8 +40,8 @@ public:
     // Opens the output on a thread of its own, which loads the sound server's libraries and asks it for the
     // device. The start does it once its first screen is painted, so that screen does not wait for them.
     void openOutput();
-    // Waits for the recordings still being decoded. The start calls it before its first screen, after the work
-    // that ran alongside the decoding, so the recordings are in before any key can be struck.
+    // Waits for the recordings still being decoded. The typewriter's screen calls it when it is first built, long
+    // after the decoding began, so the recordings are in before any key can be struck.
     void awaitRecordings();
 
     // The master level, linear from 0 to 1. Ignored before init().
