@@ -11,7 +11,10 @@
 #include "app/setup_screen.h"
 #include "app/status_note.h"
 #include "app/window_keys.h"
+#include "theme/faces.h"
 #include "typewriter/keyboard.h"
+#include "typewriter/model/machine_settings.h"
+#include "typewriter/model/typefaces.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -34,6 +37,8 @@ AppFrame::AppFrame(FrameServices services, QWidget *parent)
                {[this](const StorageError &error) { report(error); },
                 [this] { return m_books->persist(); }}) {
     setObjectName(QStringLiteral("app-frame"));
+    // Typed-looking text everywhere is set in the machine's typeface, from the first screen on.
+    theme::setPaperFamilies(paperFont(loadSettings(m_local).typeface));
 
     m_root = new QStackedWidget(this);
     m_root->setObjectName(QStringLiteral("app-root"));

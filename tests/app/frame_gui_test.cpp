@@ -8,6 +8,9 @@
 #include "app/quit_confirmation.h"
 #include "app/setup_screen.h"
 #include "app/title_dialog.h"
+#include "theme/faces.h"
+#include "typewriter/model/machine_settings.h"
+#include "typewriter/model/typefaces.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +110,17 @@ TEST_F(FrameTest, ContinueOnAFolderThatCannotBeOpenedShowsTheError) {
     ASSERT_TRUE(waitUntil([&] { return app.frame->overlay().isVisible(); }));
     EXPECT_NE(qobject_cast<ErrorPanel *>(app.frame->overlay().content()), nullptr);
     EXPECT_EQ(app.frame->screen(), Screen::Setup);
+}
+
+TEST_F(FrameTest, TypedLookingTextIsInTheChosenTypefaceBeforeTheTypewriterIsBuilt) {
+    MachineSettings chosen = loadSettings(app.frame->localStore());
+    chosen.typeface = QStringLiteral("pt-mono");
+    saveSettings(app.frame->localStore(), chosen);
+    // The program's next run, on the same data folder.
+    const AppFrame next({app.chooser, appDataFolder()});
+    EXPECT_EQ(theme::faceFamilies(theme::Face::Paper), paperFont(QStringLiteral("pt-mono")));
+    EXPECT_EQ(next.typewriterView(), nullptr);
+    theme::setPaperFamilies(paperFont(defaultTypeface));
 }
 
 TEST(FrameKeys, ShortcutsGoByTheKeysValueAndNeverFromTextFields) {
