@@ -89,7 +89,7 @@ int main(int argc, char **argv) {
             // What the first screen does not need follows it; a benchmark that ends there times none of it.
             if (quitAfterFirstScreen) return qf::exitAfterNextPaint(window);
             qf::afterNextPaint(window, [frame] {
-                frame->openSoundOutput();
+                frame->startSound();
                 qf::registerLaterFonts();
             });
             qf::wearIconAfterNextPaint(window);

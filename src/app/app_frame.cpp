@@ -84,7 +84,6 @@ QCoro::Task<void> AppFrame::start() {
     m_keeper.setRoot(settings ? settings->rootPath : QString());
 
     window()->installEventFilter(this);
-    m_sound.init();
     m_keys = std::make_unique<WindowKeys>(this, [this](const QKeyEvent &key) { return windowKey(key); });
 
     if (unreadable) {
@@ -130,8 +129,14 @@ BookView &AppFrame::bookView() {
     return *m_bookView;
 }
 
+void AppFrame::startSound() {
+    m_sound.init();
+    m_sound.openOutput();
+}
+
 TypewriterView &AppFrame::typewriter() {
     if (!m_typewriterView) {
+        m_sound.init(); // before the screen sets its volume
         m_typewriterView = m_parts.typewriterView(*this);
         QWidget *screen = m_typewriterView->widget();
         screen->setParent(m_typewriterLayer);

@@ -47,11 +47,11 @@ public:
     explicit AppFrame(FrameServices services, QWidget *parent = nullptr);
     ~AppFrame() override;
 
-    // Runs once: the settings and the sound, then the store and the first screen.
+    // Runs once: the settings, then the store and the first screen.
     QCoro::Task<void> start();
-    // Opens the sound's output, which loads the sound server's libraries: the program does it once the first screen
-    // is painted. Plays made before queue for it.
-    void openSoundOutput() { m_sound.openOutput(); }
+    // Decodes the recordings and opens the sound's output, which loads the sound server's libraries: the program
+    // does it once the first screen is painted. Plays made before queue for it.
+    void startSound();
 
     Screen screen() const { return m_screen; }
     void showScreen(Screen screen);

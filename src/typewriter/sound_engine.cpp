@@ -52,6 +52,8 @@ void SoundEngine::init()
 
 void SoundEngine::init(const QString &audioModule)
 {
+    if (m_initialised)
+        return;
     initOn(std::make_unique<AudioOutput>(m_mixer, audioModule));
 }
 

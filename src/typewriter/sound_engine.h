@@ -33,7 +33,7 @@ public:
 
     // Prepares the audio output on the default device and starts decoding the built-in recordings alongside, so
     // that the start goes on meanwhile. Plays queue for the output until openOutput() and then sound; without a
-    // usable device every play stays silent.
+    // usable device every play stays silent. Once: a later call does nothing.
     void init();
     // The same through the given audio module; none leaves every play silent.
     void init(const QString &audioModule);
