@@ -47,8 +47,14 @@ SetupScreen::SetupScreen(QWidget *parent) : DeskSurface(parent) {
     m_continue = new ThemeButton(ButtonLook::Primary, QStringLiteral("Continue"));
     column->addWidget(m_continue, 0, Qt::AlignLeft);
 
+    // Centred by stretches, not by alignment: a widget placed by alignment gets the height of its size hint,
+    // which leaves the card's wrapped line cut off.
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card);
+    row->addStretch(1);
     auto *page = new QVBoxLayout(this);
-    page->addWidget(card, 0, Qt::AlignHCenter | Qt::AlignTop);
+    page->addLayout(row);
     page->addStretch(1);
 
     connect(m_choose, &QPushButton::clicked, this, &SetupScreen::chooseFolder);

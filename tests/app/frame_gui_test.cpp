@@ -8,6 +8,7 @@
 #include "app/quit_confirmation.h"
 #include "app/setup_screen.h"
 #include "app/title_dialog.h"
+#include "support/qt_print.h"
 #include "theme/faces.h"
 #include "typewriter/model/machine_settings.h"
 #include "typewriter/model/typefaces.h"
@@ -62,6 +63,7 @@ TEST_F(FrameTest, FirstStartAsksForTheFolder) {
     EXPECT_EQ(app.frame->setupScreen().pathText(), QStringLiteral("No folder selected"));
     EXPECT_FALSE(app.frame->setupScreen().continueButton()->isEnabled());
     EXPECT_FALSE(app.frame->overlay().isVisible());
+    EXPECT_EQ(clippedTexts(&app.frame->setupScreen()), QStringList());
 }
 
 TEST_F(FrameTest, AVanishedFolderLeadsToSetupAndStaysInTheSettings) {

@@ -46,6 +46,16 @@ inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10
     return true;
 }
 
+// The wrapped texts given less height than their lines take, once the layouts have settled: text cut off.
+inline QStringList clippedTexts(const QWidget *within) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QStringList clipped;
+    for (const QLabel *label : within->findChildren<QLabel *>())
+        if (label->wordWrap() && label->isVisible() && label->height() < label->heightForWidth(label->width()))
+            clipped << label->text();
+    return clipped;
+}
+
 // A label showing exactly the text, as typed (never as markup).
 inline bool hasLabel(const QWidget *within, const QString &text) {
     for (const QLabel *label : within->findChildren<QLabel *>())

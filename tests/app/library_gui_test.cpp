@@ -12,7 +12,6 @@
 #include "app/title_dialog.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -83,11 +82,7 @@ TEST_F(LibraryTest, AnEmptyWorkspaceShowsOnlyTheNewBookCard) {
     EXPECT_TRUE(cards(false).isEmpty());
     EXPECT_FALSE(showsContinueCard());
     EXPECT_FALSE(hasLabel(library().widget(), QStringLiteral("Shelf")));
-    // Text that wraps has the height its lines take: the road through a book is read to its end.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (const QLabel *label : library().widget()->findChildren<QLabel *>())
-        if (label->wordWrap() && label->isVisible())
-            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+    EXPECT_EQ(clippedTexts(library().widget()), QStringList()); // the road through a book is read to its end
 }
 
 TEST_F(LibraryTest, CtrlNMakesTheBookAndOpensItOnTheDesk) {
