@@ -82,7 +82,7 @@ int main(int argc, char **argv) {
             for (const QString &message : std::as_const(heldMessages)) std::fprintf(stderr, "%s\n", qUtf8Printable(message));
         };
         QTimer::singleShot(windowAtTheLatest, &window, showWindow);
-        // runs on in the event loop: settings, typewriter, store, first screen
+        // runs on in the event loop: settings, store, first screen
         QCoro::Task<void> starting = frame->start();
         starting.then([&window, frame, quitAfterFirstScreen, showWindow] {
             showWindow();

@@ -35,8 +35,6 @@ double stitchedFrequency(double frequency, int tile) {
 
 double smooth(double t) { return t * t * (3 - 2 * t); }
 double lerp(double t, double a, double b) { return a + t * (b - a); }
-// A fractal sum as an image channel takes it.
-double toUnit(double sum) { return std::clamp((sum + 1) / 2, 0.0, 1.0); }
 
 } // namespace
 
@@ -62,72 +60,47 @@ FractalNoise::FractalNoise(const Params &params)
     }
 }
 
-FractalNoise::Axis FractalNoise::axis(double t, int stitch) {
-    const double shifted = t + latticeOffset;
-    const int cell = int(std::floor(shifted));
+double FractalNoise::noise(int channel, double x, double y, int stitchWidth, int stitchHeight) const {
+    const double tx = x + latticeOffset, ty = y + latticeOffset;
+    const int cellX = int(std::floor(tx)), cellY = int(std::floor(ty));
     // Cells past the tile's right or lower edge wrap to its first cells, which makes the noise repeat.
-    const auto wrap = [stitch](int c) {
-        if (stitch > 0 && c >= latticeOffset + stitch) c -= stitch;
-        return c & (latticeSize - 1);
+    const auto wrap = [](int cell, int period) {
+        if (period > 0 && cell >= latticeOffset + period) cell -= period;
+        return cell & (latticeSize - 1);
     };
-    const double offset = shifted - cell;
-    return {wrap(cell), wrap(cell + 1), offset, offset - 1, smooth(offset)};
-}
+    const int x0 = wrap(cellX, stitchWidth), x1 = wrap(cellX + 1, stitchWidth);
+    const int y0 = wrap(cellY, stitchHeight), y1 = wrap(cellY + 1, stitchHeight);
+    const double rx0 = tx - cellX, rx1 = rx0 - 1, ry0 = ty - cellY, ry1 = ry0 - 1;
 
-double FractalNoise::noise(int channel, const Axis &x, const Axis &y) const {
     const auto &gradients = m_gradient[channel];
-    const int i = m_lattice[x.cell0], j = m_lattice[x.cell1];
+    const int i = m_lattice[x0], j = m_lattice[x1];
     const auto dot = [&](int corner, double rx, double ry) {
         const auto &g = gradients[corner];
         return rx * g[0] + ry * g[1];
     };
-    const double top = lerp(x.weight, dot(m_lattice[i + y.cell0], x.offset0, y.offset0),
-                            dot(m_lattice[j + y.cell0], x.offset1, y.offset0));
-    const double bottom = lerp(x.weight, dot(m_lattice[i + y.cell1], x.offset0, y.offset1),
-                               dot(m_lattice[j + y.cell1], x.offset1, y.offset1));
-    return lerp(y.weight, top, bottom);
+    const double sx = smooth(rx0), sy = smooth(ry0);
+    const double top = lerp(sx, dot(m_lattice[i + y0], rx0, ry0), dot(m_lattice[j + y0], rx1, ry0));
+    const double bottom = lerp(sx, dot(m_lattice[i + y1], rx0, ry1), dot(m_lattice[j + y1], rx1, ry1));
+    return lerp(sy, top, bottom);
 }
 
-void FractalNoise::appendAxes(double t, int stitch, std::vector<Axis> &axes) const {
-    for (int octave = 0; octave < m_octaves; ++octave) {
-        axes.push_back(axis(t, stitch));
-        t *= 2;
-        stitch *= 2;
-    }
-}
-
-double FractalNoise::octaveSum(int channel, const Axis *x, const Axis *y) const {
+double FractalNoise::sample(int channel, double x, double y) const {
     double sum = 0, weight = 1;
+    double px = x * m_frequencyX, py = y * m_frequencyY;
+    int stitchWidth = m_stitchWidth, stitchHeight = m_stitchHeight;
     for (int octave = 0; octave < m_octaves; ++octave) {
-        sum += noise(channel, x[octave], y[octave]) * weight;
+        sum += noise(channel, px, py, stitchWidth, stitchHeight) * weight;
+        px *= 2;
+        py *= 2;
         weight /= 2;
+        stitchWidth *= 2;
+        stitchHeight *= 2;
     }
     return sum;
 }
 
-double FractalNoise::sample(int channel, double x, double y) const {
-    std::vector<Axis> column, row;
-    appendAxes(x * m_frequencyX, m_stitchWidth, column);
-    appendAxes(y * m_frequencyY, m_stitchHeight, row);
-    return octaveSum(channel, column.data(), row.data());
-}
-
-double FractalNoise::value(int channel, double x, double y) const { return toUnit(sample(channel, x, y)); }
-
-std::vector<double> FractalNoise::values(int channel, int width, int height) const {
-    // Each column's and each row's place on the lattice at every octave, worked out once for it.
-    std::vector<Axis> columns, rows;
-    columns.reserve(size_t(width) * size_t(m_octaves));
-    rows.reserve(size_t(height) * size_t(m_octaves));
-    for (int x = 0; x < width; ++x) appendAxes(x * m_frequencyX, m_stitchWidth, columns);
-    for (int y = 0; y < height; ++y) appendAxes(y * m_frequencyY, m_stitchHeight, rows);
-    std::vector<double> out;
-    out.reserve(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            out.push_back(toUnit(octaveSum(channel, &columns[size_t(x) * size_t(m_octaves)],
-                                           &rows[size_t(y) * size_t(m_octaves)])));
-    return out;
+double FractalNoise::value(int channel, double x, double y) const {
+    return std::clamp((sample(channel, x, y) + 1) / 2, 0.0, 1.0);
 }
 
 } // namespace qf::theme

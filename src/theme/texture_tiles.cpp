@@ -50,11 +50,10 @@ QImage makeTexture(Texture texture) {
     const Recipe recipe = recipeOf(texture);
     const FractalNoise noise(recipe.noise);
     QImage tile(recipe.noise.tileWidth, recipe.noise.tileHeight, QImage::Format_ARGB32_Premultiplied);
-    const std::vector<double> values = noise.values(recipe.alphaChannel, tile.width(), tile.height());
     for (int y = 0; y < tile.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(tile.scanLine(y));
         for (int x = 0; x < tile.width(); ++x) {
-            const double n = values[size_t(y) * size_t(tile.width()) + size_t(x)];
+            const double n = noise.value(recipe.alphaChannel, x, y);
             const double alpha = std::clamp(recipe.alphaScale * n + recipe.alphaOffset, 0.0, 1.0);
             const auto channel = [alpha](double c) { return qRound(c * alpha * 255); };
             line[x] = qRgba(channel(recipe.red), channel(recipe.green), channel(recipe.blue), qRound(alpha * 255));

@@ -106,24 +106,6 @@ TEST(FractalNoise, JoinsItselfAcrossTheTileEdges) {
     }
 }
 
-// The whole image at once gives exactly what each point gives alone, past the tile's edges as well: the
-// textures are the same to the bit however they are made.
-TEST(FractalNoise, ValuesOfAWholeImageAreThoseOfEachPoint) {
-    for (const TextureRow &row : textureTable) {
-        SCOPED_TRACE(row.name);
-        const FractalNoise noise(row.noise);
-        const int width = row.tile + 13, height = row.tile / 2;
-        for (int channel = 0; channel < 4; ++channel) {
-            const std::vector<double> values = noise.values(channel, width, height);
-            ASSERT_EQ(values.size(), size_t(width) * size_t(height));
-            int differing = 0;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) differing += values[size_t(y * width + x)] != noise.value(channel, x, y);
-            EXPECT_EQ(differing, 0) << "channel " << channel;
-        }
-    }
-}
-
 TEST(Textures, AreTheSameOnEveryRunAndDifferFromEachOther) {
     QList<QImage> tiles;
     for (const TextureRow &row : textureTable) {
