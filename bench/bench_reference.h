@@ -28,17 +28,17 @@ struct Times {
 class Stopwatch {
 public:
     void start() {
-        wall_.start();
-        cpuStart_ = processCpuMs();
+        m_wall.start();
+        m_cpuStart = processCpuMs();
     }
     void stop(Times &into) const {
-        into.wall.push_back(double(wall_.nsecsElapsed()) / 1e6);
-        into.cpu.push_back(processCpuMs() - cpuStart_);
+        into.wall.push_back(double(m_wall.nsecsElapsed()) / 1e6);
+        into.cpu.push_back(processCpuMs() - m_cpuStart);
     }
 
 private:
-    QElapsedTimer wall_;
-    double cpuStart_ = 0;
+    QElapsedTimer m_wall;
+    double m_cpuStart = 0;
 };
 
 inline double medianOf(std::vector<double> values) {

@@ -5,14 +5,14 @@
 // drawing the 300 sheet pictures.
 #include "store_bench_books.h"
 
-#include "widget_bench_main.h"
 #include "book/book_screen.h"
 #include "book/book_session.h"
-#include "book/bound_book.h"
-#include "book/bound_pages.h"
+#include "book/bound/bound_book.h"
+#include "book/bound/bound_pages.h"
+#include "model/machine/typefaces.h"
 #include "storage/sheet_record_read.h"
-#include "typewriter/model/typefaces.h"
 #include "typewriter/sheet_export.h"
+#include "widget_bench_main.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

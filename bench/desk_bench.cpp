@@ -3,12 +3,12 @@
 // painted before the next. Reported: the median and the 90th percentile time per pointer move, and
 // beside them a same-run reference, a bare blit of the viewport's size, with the ratio. On a machine
 // shared with other work the processor time per move (all threads of the process) is the steadier one.
+#include "book/desk/desk_space.h"
+#include "book/desk/desk_threads.h"
+#include "book/objects/tilted_object.h"
+#include "model/desk/desk_items.h"
+#include "model/desk/desk_links.h"
 #include "widget_bench_main.h"
-#include "book/desk_space.h"
-#include "book/desk_threads.h"
-#include "book/model/desk_items.h"
-#include "book/model/desk_links.h"
-#include "book/tilted_object.h"
 
 #include <QApplication>
 #include <QBoxLayout>

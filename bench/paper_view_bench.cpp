@@ -3,8 +3,8 @@
 // wall time and in the thread's processor time (steadier on a busy machine). The reference: one
 // synchronous repaint of a window of the same size that only blits a cached image.
 #include "bench_reference.h"
+#include "model/machine/machine.h"
 #include "shell/builtin_fonts.h"
-#include "typewriter/model/machine.h"
 #include "typewriter/paper_view.h"
 #include "typewriter/sound_engine.h"
 #include "typewriter/typing_loop.h"
@@ -38,13 +38,13 @@ double percentile(std::vector<double> values, double p) {
 
 class BlitView : public QWidget {
 public:
-    BlitView() : image_(1280, 800, QImage::Format_ARGB32_Premultiplied) { image_.fill(QColor(0xf4, 0xee, 0xe0)); }
+    BlitView() : m_image(1280, 800, QImage::Format_ARGB32_Premultiplied) { m_image.fill(QColor(0xf4, 0xee, 0xe0)); }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).drawImage(0, 0, image_); }
+    void paintEvent(QPaintEvent *) override { QPainter(this).drawImage(0, 0, m_image); }
 
 private:
-    QImage image_;
+    QImage m_image;
 };
 
 bool shown(QWidget &view) {

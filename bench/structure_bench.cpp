@@ -3,13 +3,13 @@
 // sheet drag with the layout and repaint it causes, as the event loop would carry them out; and a frame
 // of rows sliding aside, the whole visible tree painted again (median and 90th percentile). The same-run
 // reference is a bare blit of a window-sized image; the 90th percentiles are also given as multiples of it.
+#include "book/objects/sheet_view.h"
+#include "book/structure/outline_bar.h"
+#include "book/structure/outline_tree.h"
+#include "book/structure/row_drag.h"
+#include "book/structure/sheet_drag.h"
+#include "book/structure/structure_space.h"
 #include "widget_bench_main.h"
-#include "book/outline_bar.h"
-#include "book/outline_tree.h"
-#include "book/row_drag.h"
-#include "book/sheet_drag.h"
-#include "book/sheet_view.h"
-#include "book/structure_space.h"
 
 #include <QApplication>
 #include <QLayout>

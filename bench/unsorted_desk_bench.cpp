@@ -4,9 +4,9 @@
 // the 300 sheets' summaries alone.
 #include "store_bench_books.h"
 
+#include "book/objects/sheet_view.h"
+#include "book/unsorted/unsorted_desk.h"
 #include "widget_bench_main.h"
-#include "book/sheet_view.h"
-#include "book/unsorted_desk.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,12 +1,16 @@
-# One static library per source folder: every .cpp directly in DIR (not in its subfolders).
-# Model folders link QtCore at most, so a model that reaches for widgets fails to build.
-# PRECOMPILED names the anchor whose precompiled headers the library shares.
+# One static library per source folder: every .cpp directly in DIR, or with RECURSE in its subfolders
+# too (a screen split into a subfolder per space). Model folders link QtCore at most, so a model that
+# reaches for widgets fails to build. PRECOMPILED names the anchor whose precompiled headers the
+# library shares.
 function(quirefold_library name dir)
-  cmake_parse_arguments(ARG "" "PRECOMPILED" "LINK" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  cmake_parse_arguments(ARG "RECURSE" "PRECOMPILED" "LINK" ${ARGN})
+  set(glob GLOB)
+  if(ARG_RECURSE)
+    set(glob GLOB_RECURSE)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(sources)
-    file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+    file(${glob} headers CONFIGURE_DEPENDS ${dir}/*.h)
     add_library(${name} STATIC ${sources} ${headers})
     set(scope PUBLIC)
     if(ARG_PRECOMPILED)

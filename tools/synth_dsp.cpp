@@ -40,7 +40,7 @@ Biquad cookbook(double hz, bool high) {
 int samplesFor(double ms) { return int(std::lround(ms * sampleRate / 1000.0)); }
 
 std::uint64_t Rng::next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+    std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);

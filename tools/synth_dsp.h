@@ -17,13 +17,13 @@ int samplesFor(double ms);
 // SplitMix64: tiny, fast and fully specified (std distributions are not portable across libraries).
 class Rng {
 public:
-    explicit Rng(std::uint64_t seed) : state_(seed) {}
+    explicit Rng(std::uint64_t seed) : m_state(seed) {}
     std::uint64_t next();
     double uniform(); // [-1, 1)
     double between(double low, double high);
 
 private:
-    std::uint64_t state_;
+    std::uint64_t m_state;
 };
 
 // White noise under an exponential envelope: the raw impact of metal on metal or on rubber.

@@ -1,20 +1,20 @@
 #include "app/app_frame.h"
 
 #include "app/book_flows.h"
-#include "app/error_panel.h"
-#include "app/library_flows.h"
-#include "app/library_screen.h"
+#include "app/dialogs/error_panel.h"
+#include "app/dialogs/quit_confirmation.h"
+#include "app/library/library_flows.h"
+#include "app/library/library_screen.h"
 #include "app/overlay_layer.h"
-#include "app/quit_confirmation.h"
 #include "app/restore_flows.h"
-#include "app/setup_flows.h"
-#include "app/setup_screen.h"
+#include "app/setup/setup_flows.h"
+#include "app/setup/setup_screen.h"
 #include "app/status_note.h"
 #include "app/window_keys.h"
+#include "model/machine/machine_settings.h"
+#include "model/machine/typefaces.h"
 #include "theme/faces.h"
 #include "typewriter/keyboard.h"
-#include "typewriter/model/machine_settings.h"
-#include "typewriter/model/typefaces.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 #include "app/app_frame.h"
 #include "app/book_flows.h"
 #include "book/book_screen.h"
+#include "model/machine/machine_settings.h"
 #include "typewriter/download_dialog.h"
-#include "typewriter/model/machine_settings.h"
 
 namespace qf {
 

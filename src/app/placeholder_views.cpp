@@ -1,8 +1,8 @@
 #include "app/screen_views.h"
 
-#include "app/about_box.h"
-#include "app/desk_settings.h"
-#include "app/search_overlay.h"
+#include "app/dialogs/about_box.h"
+#include "app/dialogs/desk_settings.h"
+#include "app/search/search_overlay.h"
 
 #include <QWidget>
 

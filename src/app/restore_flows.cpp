@@ -2,8 +2,8 @@
 
 #include "app/app_frame.h"
 #include "app/book_flows.h"
-#include "app/choice_dialog.h"
-#include "app/library_flows.h"
+#include "app/dialogs/choice_dialog.h"
+#include "app/library/library_flows.h"
 #include "app/overlay_layer.h"
 
 namespace qf {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "book/model/typewriter_visit.h"
+#include "model/desk/typewriter_visit.h"
+#include "model/machine/page_geometry.h"
 #include "storage/workspace_store.h"
-#include "typewriter/model/page_geometry.h"
 
 #include <QList>
 #include <QString>

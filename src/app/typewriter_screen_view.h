@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/screen_views.h"
-#include "book/model/stacks.h"
+#include "model/desk/stacks.h"
 #include "typewriter/download_dialog.h"
 
 namespace qf {

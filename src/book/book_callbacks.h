@@ -1,8 +1,8 @@
 #pragma once
 
-#include "book/model/desk.h"
-#include "book/sheet_previews.h"
-#include "storage/model/outline.h"
+#include "book/objects/sheet_previews.h"
+#include "model/desk/desk.h"
+#include "model/manuscript/outline.h"
 
 #include <QPointF>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "book/book_spaces.h"
-#include "book/model/stacks.h"
+#include "model/desk/stacks.h"
 #include "storage/cut_record.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "book/book_session.h"
 
 #include "book/book_screen.h"
-#include "typewriter/model/typefaces.h"
+#include "model/machine/typefaces.h"
 
 namespace qf {
 

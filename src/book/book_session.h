@@ -3,9 +3,9 @@
 #include "book/book_callbacks.h"
 #include "book/book_screen_state.h"
 #include "book/book_sources.h"
-#include "book/bound_exports.h"
-#include "typewriter/downloader.h"
+#include "book/bound/bound_exports.h"
 #include "storage/workspace_store.h"
+#include "typewriter/downloader.h"
 
 #include <exception>
 #include <functional>

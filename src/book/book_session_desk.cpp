@@ -1,8 +1,8 @@
 #include "book/book_session.h"
 
-#include "book/model/desk_geometry.h"
-#include "book/model/desk_items.h"
-#include "book/model/desk_links.h"
+#include "model/desk/desk_geometry.h"
+#include "model/desk/desk_items.h"
+#include "model/desk/desk_links.h"
 
 namespace qf {
 

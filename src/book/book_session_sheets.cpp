@@ -1,9 +1,9 @@
 #include "book/book_session.h"
 
 #include "book/book_spaces.h"
-#include "book/model/desk_items.h"
-#include "book/model/desk_geometry.h"
-#include "book/model/stacks.h"
+#include "model/desk/desk_geometry.h"
+#include "model/desk/desk_items.h"
+#include "model/desk/stacks.h"
 #include "typewriter/visit_stack_map.h"
 
 #include <QSet>

@@ -1,12 +1,12 @@
 #include "book/book_session.h"
 
-#include "book/model/outline_edits.h"
-#include "book/model/sheet_preview.h"
-#include "book/model/stacks.h"
-#include "book/sheet_picker.h"
 #include "book/book_screen.h"
+#include "book/structure/sheet_picker.h"
+#include "model/desk/outline_edits.h"
+#include "model/desk/sheet_preview.h"
+#include "model/desk/stacks.h"
+#include "model/machine/sheet.h"
 #include "shell/dialogs.h"
-#include "typewriter/model/sheet.h"
 
 namespace qf {
 

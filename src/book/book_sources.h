@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/machine/page_geometry.h"
 #include "storage/workspace_store.h"
-#include "typewriter/model/page_geometry.h"
 
 #include <memory>
 

@@ -23,7 +23,7 @@ QFileDialog::FileMode fileModeFor(const ChooserRequest &request) {
 } // namespace
 
 QFuture<QStringList> NativeChooser::open(const ChooserRequest &request) {
-    auto *dialog = new QFileDialog(parent_, request.title);
+    auto *dialog = new QFileDialog(m_parent, request.title);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(fileModeFor(request));

@@ -9,11 +9,11 @@ namespace qf {
 // The platform's file dialog, opened window-modal without blocking the event loop.
 class NativeChooser : public Chooser {
 public:
-    explicit NativeChooser(QWidget *parent) : parent_(parent) {}
+    explicit NativeChooser(QWidget *parent) : m_parent(parent) {}
     QFuture<QStringList> open(const ChooserRequest &request) override;
 
 private:
-    QWidget *parent_;
+    QWidget *m_parent;
 };
 
 } // namespace qf

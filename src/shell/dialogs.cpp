@@ -18,11 +18,11 @@ QMessageBox *openBox(QWidget *parent, QMessageBox::Icon icon, const QString &tex
 } // namespace
 
 void NativeDialogs::message(const QString &text) {
-    openBox(parent_, QMessageBox::Information, text, QMessageBox::Ok)->open();
+    openBox(m_parent, QMessageBox::Information, text, QMessageBox::Ok)->open();
 }
 
 QFuture<bool> NativeDialogs::confirm(const QString &text) {
-    QMessageBox *box = openBox(parent_, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel);
+    QMessageBox *box = openBox(m_parent, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel);
     auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
     QObject::connect(box, &QMessageBox::finished, box, [box, promise] {

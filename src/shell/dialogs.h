@@ -17,12 +17,12 @@ public:
 
 class NativeDialogs : public MessageDialogs {
 public:
-    explicit NativeDialogs(QWidget *parent) : parent_(parent) {}
+    explicit NativeDialogs(QWidget *parent) : m_parent(parent) {}
     void message(const QString &text) override;
     QFuture<bool> confirm(const QString &text) override;
 
 private:
-    QWidget *parent_;
+    QWidget *m_parent;
 };
 
 } // namespace qf

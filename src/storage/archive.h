@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/manuscript/fresh.h"
 #include "shell/platform/json.h"
 #include "storage/file_access.h"
-#include "storage/model/fresh.h"
 
 #include <QList>
 #include <QString>

@@ -30,7 +30,7 @@ QByteArray laidOutTime(qint64 at) { return memberAt(1, updatedAtKey).whole(at).t
 
 } // namespace
 
-ChecksumIndex::ChecksumIndex() : members_{{std::string(updatedAtKey), laidOutTime(0)}, {std::string(filesKey), {}}} {}
+ChecksumIndex::ChecksumIndex() : m_members{{std::string(updatedAtKey), laidOutTime(0)}, {std::string(filesKey), {}}} {}
 
 ChecksumIndex ChecksumIndex::fromBytes(const QByteArray &bytes) {
     thread_local simdjson::dom::parser parser;
@@ -45,70 +45,70 @@ ChecksumIndex ChecksumIndex::fromBytes(const QByteArray &bytes) {
     if (root.get(top)) throw std::invalid_argument("checksums.json is not an object");
 
     ChecksumIndex index;
-    index.members_.clear();
+    index.m_members.clear();
     bool hasFiles = false;
     for (const auto &[key, value] : json_dom::membersOf(top)) {
         if (key != filesKey) {
-            index.members_.push_back({std::string(key), laidOut(1, key, value)});
+            index.m_members.push_back({std::string(key), laidOut(1, key, value)});
             continue;
         }
         hasFiles = true;
-        index.members_.push_back({std::string(key), {}});
+        index.m_members.push_back({std::string(key), {}});
         simdjson::dom::object files;
         if (value.get(files)) continue; // a "files" that is not an object starts again empty, in its place
         for (const auto &[path, hash] : json_dom::membersOf(files)) {
             std::string_view text;
-            index.fileIndex_.emplace(std::string(path), index.files_.size());
-            index.hashes_.emplace_back(hash.get(text) ? std::string_view() : text);
-            index.files_.push_back({std::string(path), laidOut(2, path, hash)});
+            index.m_fileIndex.emplace(std::string(path), index.m_files.size());
+            index.m_hashes.emplace_back(hash.get(text) ? std::string_view() : text);
+            index.m_files.push_back({std::string(path), laidOut(2, path, hash)});
         }
     }
-    if (!hasFiles) index.members_.push_back({std::string(filesKey), {}});
+    if (!hasFiles) index.m_members.push_back({std::string(filesKey), {}});
     return index;
 }
 
 bool ChecksumIndex::records(const QString &path, const QString &hash) const {
-    const auto found = fileIndex_.find(path.toStdString());
-    return found != fileIndex_.end() && hashes_[found->second] == hash.toStdString();
+    const auto found = m_fileIndex.find(path.toStdString());
+    return found != m_fileIndex.end() && m_hashes[found->second] == hash.toStdString();
 }
 
 void ChecksumIndex::set(const QString &path, const QString &hash, qint64 now) {
-    const auto at = std::find_if(members_.begin(), members_.end(), [](const Member &m) { return m.key == updatedAtKey; });
-    if (at != members_.end()) at->laidOut = laidOutTime(now);
-    else members_.push_back({std::string(updatedAtKey), laidOutTime(now)});
+    const auto at = std::find_if(m_members.begin(), m_members.end(), [](const Member &m) { return m.key == updatedAtKey; });
+    if (at != m_members.end()) at->laidOut = laidOutTime(now);
+    else m_members.push_back({std::string(updatedAtKey), laidOutTime(now)});
 
     const std::string key = path.toStdString();
     const std::string text = hash.toStdString();
     QByteArray entry = memberAt(2, key).text(text).take();
-    const auto [found, isNew] = fileIndex_.try_emplace(key, files_.size());
+    const auto [found, isNew] = m_fileIndex.try_emplace(key, m_files.size());
     if (isNew) {
-        files_.push_back({key, std::move(entry)});
-        hashes_.push_back(text);
+        m_files.push_back({key, std::move(entry)});
+        m_hashes.push_back(text);
     } else {
-        files_[found->second].laidOut = std::move(entry);
-        hashes_[found->second] = text;
+        m_files[found->second].laidOut = std::move(entry);
+        m_hashes[found->second] = text;
     }
 }
 
 QByteArray ChecksumIndex::toBytes() const {
     qsizetype size = 16;
-    for (const Member &member : members_) size += member.laidOut.size() + 16;
-    for (const Member &file : files_) size += file.laidOut.size() + 1;
+    for (const Member &member : m_members) size += member.laidOut.size() + 16;
+    for (const Member &file : m_files) size += file.laidOut.size() + 1;
     QByteArray out;
     out.reserve(size);
     out += '{';
-    for (size_t i = 0; i < members_.size(); ++i) {
+    for (size_t i = 0; i < m_members.size(); ++i) {
         if (i > 0) out += ',';
-        if (members_[i].key != filesKey) {
-            out += members_[i].laidOut;
+        if (m_members[i].key != filesKey) {
+            out += m_members[i].laidOut;
             continue;
         }
         out += "\n  \"files\": {";
-        for (size_t f = 0; f < files_.size(); ++f) {
+        for (size_t f = 0; f < m_files.size(); ++f) {
             if (f > 0) out += ',';
-            out += files_[f].laidOut;
+            out += m_files[f].laidOut;
         }
-        out += files_.empty() ? "}" : "\n  }";
+        out += m_files.empty() ? "}" : "\n  }";
     }
     out += "\n}"; // "files" is always there
     return out;

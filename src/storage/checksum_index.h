@@ -33,10 +33,10 @@ private:
         std::string key;
         QByteArray laidOut;
     };
-    std::vector<Member> members_; // "files" among them, laid out from files_
-    std::vector<Member> files_;
-    std::vector<std::string> hashes_; // each entry's text; empty for an entry that is not text
-    std::unordered_map<std::string, size_t> fileIndex_;
+    std::vector<Member> m_members; // "files" among them, laid out from m_files
+    std::vector<Member> m_files;
+    std::vector<std::string> m_hashes; // each entry's text; empty for an entry that is not text
+    std::unordered_map<std::string, size_t> m_fileIndex;
 };
 
 // An index as written, so that the file is neither read nor parsed again while it keeps that write's stamp.

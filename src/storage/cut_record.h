@@ -1,6 +1,6 @@
 #pragma once
 
-#include "book/model/desk.h"
+#include "model/desk/desk.h"
 #include "storage/sheet_record.h"
 
 #include <QString>

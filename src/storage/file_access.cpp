@@ -93,55 +93,55 @@ HostResult<std::optional<FileStamp>> applyChange(const QString &root, const QStr
 
 } // namespace
 
-FileAccess::FileAccess(QString root, StorageWorker &worker) : root_(std::move(root)), worker_(worker) {}
+FileAccess::FileAccess(QString root, StorageWorker &worker) : m_root(std::move(root)), m_worker(worker) {}
 
 QCoro::Task<QString> FileAccess::read(const QString &path) {
-    return settle(worker_.run([root = root_, path] { return wsRead(root, path); }), path);
+    return settle(m_worker.run([root = m_root, path] { return wsRead(root, path); }), path);
 }
 
 QCoro::Task<QByteArray> FileAccess::readBytes(const QString &path) {
-    return settle(worker_.run([root = root_, path] { return wsReadBytes(root, path); }), path);
+    return settle(m_worker.run([root = m_root, path] { return wsReadBytes(root, path); }), path);
 }
 
 QCoro::Task<void> FileAccess::write(const QString &path, const QString &text) {
-    return settle(worker_.run([root = root_, path, text] { return wsWrite(root, path, text); }), path);
+    return settle(m_worker.run([root = m_root, path, text] { return wsWrite(root, path, text); }), path);
 }
 
 QCoro::Task<void> FileAccess::writeBytes(const QString &path, const QByteArray &utf8) {
-    return settle(worker_.run([root = root_, path, utf8] { return wsWriteBytes(root, path, utf8); }), path);
+    return settle(m_worker.run([root = m_root, path, utf8] { return wsWriteBytes(root, path, utf8); }), path);
 }
 
 QCoro::Task<QList<ListEntry>> FileAccess::list(const QString &path) {
-    return settle(worker_.run([root = root_, path] { return wsList(root, path); }), path);
+    return settle(m_worker.run([root = m_root, path] { return wsList(root, path); }), path);
 }
 
 QCoro::Task<bool> FileAccess::exists(const QString &path) {
-    return settle(worker_.run([root = root_, path] { return wsExists(root, path); }), path);
+    return settle(m_worker.run([root = m_root, path] { return wsExists(root, path); }), path);
 }
 
 QCoro::Task<std::optional<FileStamp>> FileAccess::stamp(const QString &path) {
-    const QFuture<std::optional<FileStamp>> stamping = worker_.run([root = root_, path] { return stampOf(root, path); });
+    const QFuture<std::optional<FileStamp>> stamping = m_worker.run([root = m_root, path] { return stampOf(root, path); });
     co_return co_await stamping;
 }
 
 QCoro::Task<void> FileAccess::mkdir(const QString &path) {
-    return settle(worker_.run([root = root_, path] { return wsMkdir(root, path); }), path);
+    return settle(m_worker.run([root = m_root, path] { return wsMkdir(root, path); }), path);
 }
 
 QCoro::Task<void> FileAccess::remove(const QString &path) {
-    return settle(worker_.run([root = root_, path] { return wsRemove(root, path); }), path);
+    return settle(m_worker.run([root = m_root, path] { return wsRemove(root, path); }), path);
 }
 
 QCoro::Task<void> FileAccess::rename(const QString &from, const QString &to) {
-    return settle(worker_.run([root = root_, from, to] { return wsRename(root, from, to); }), from);
+    return settle(m_worker.run([root = m_root, from, to] { return wsRename(root, from, to); }), from);
 }
 
 QCoro::Task<void> FileAccess::append(const QString &path, const QString &text) {
-    return settle(worker_.run([root = root_, path, text] { return wsAppend(root, path, text); }), path);
+    return settle(m_worker.run([root = m_root, path, text] { return wsAppend(root, path, text); }), path);
 }
 
 QCoro::Task<void> FileAccess::update(const QString &path, Change change) {
-    return settle(worker_.run([root = root_, path, change = std::move(change)] {
+    return settle(m_worker.run([root = m_root, path, change = std::move(change)] {
         const auto changed = applyChange(root, path, change);
         return changed ? wsWrite(root, path, changed.value()) : HostStatus(failureOf(changed));
     }), path);
@@ -149,14 +149,14 @@ QCoro::Task<void> FileAccess::update(const QString &path, Change change) {
 
 QCoro::Task<std::optional<FileStamp>> FileAccess::update(QString path, BytesChange change,
                                                          std::optional<HeldBytes> held) {
-    return settle(worker_.run([root = root_, path, change = std::move(change), held = std::move(held)] {
+    return settle(m_worker.run([root = m_root, path, change = std::move(change), held = std::move(held)] {
         return applyChange(root, path, change, held);
     }), path);
 }
 
 QCoro::Task<QList<std::optional<FileStamp>>> FileAccess::writeUnlessHeld(QList<StampedText> files) {
     const QString first = files.isEmpty() ? QString() : files.first().path;
-    return settle(worker_.run([root = root_, files = std::move(files)] { return writeEach(root, files); }), first);
+    return settle(m_worker.run([root = m_root, files = std::move(files)] { return writeEach(root, files); }), first);
 }
 
 } // namespace qf

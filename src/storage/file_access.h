@@ -21,9 +21,9 @@ class FileAccess {
 public:
     FileAccess(QString root, StorageWorker &worker);
 
-    const QString &root() const { return root_; }
+    const QString &root() const { return m_root; }
     // The thread the files are reached on, for work that belongs beside them.
-    StorageWorker &worker() const { return worker_; }
+    StorageWorker &worker() const { return m_worker; }
 
     QCoro::Task<QString> read(const QString &path);
     QCoro::Task<QByteArray> readBytes(const QString &path); // whatever the encoding
@@ -66,8 +66,8 @@ public:
     QCoro::Task<QList<std::optional<FileStamp>>> writeUnlessHeld(QList<StampedText> files);
 
 private:
-    QString root_;
-    StorageWorker &worker_;
+    QString m_root;
+    StorageWorker &m_worker;
 };
 
 } // namespace qf

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/manuscript/fresh.h"
 #include "storage/checksum_index.h"
 #include "storage/file_access.h"
-#include "storage/model/fresh.h"
 #include "storage/sheet_record.h"
 
 #include <QString>

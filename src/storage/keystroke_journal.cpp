@@ -51,33 +51,33 @@ void keepAfter(const QString &path, quint64 through) {
 
 // Sequence numbers start from the clock so that they keep growing across runs.
 KeystrokeJournal::KeystrokeJournal(QString folder, StorageWorker &worker)
-    : folder_(std::move(folder)), worker_(worker), sequence_(quint64(QDateTime::currentMSecsSinceEpoch()) * 1000) {
-    flushTimer_.setSingleShot(true);
-    connect(&flushTimer_, &QTimer::timeout, this, &KeystrokeJournal::flush);
-    sinceFlush_.start();
+    : m_folder(std::move(folder)), m_worker(worker), m_sequence(quint64(QDateTime::currentMSecsSinceEpoch()) * 1000) {
+    m_flushTimer.setSingleShot(true);
+    connect(&m_flushTimer, &QTimer::timeout, this, &KeystrokeJournal::flush);
+    m_sinceFlush.start();
 }
 
 KeystrokeJournal::~KeystrokeJournal() { flush(); }
 
 QString KeystrokeJournal::fileOf(const QString &bookId, const QString &sheetId) const {
-    return folder_ + u'/' + bookId + u'/' + sheetId;
+    return m_folder + u'/' + bookId + u'/' + sheetId;
 }
 
 quint64 KeystrokeJournal::record(const QString &bookId, const QString &sheetId, KeystrokeBatch batch) {
-    batch.sequence = ++sequence_;
+    batch.sequence = ++m_sequence;
     if (!isPlainName(bookId) || !isPlainName(sheetId)) return batch.sequence;
     const QString file = fileOf(bookId, sheetId);
-    ownFiles_.insert(file);
-    unwritten_[file] += journalLine(batch);
-    if (!flushTimer_.isActive()) flushTimer_.start(std::max<qint64>(0, groupCommitMs - sinceFlush_.elapsed()));
+    m_ownFiles.insert(file);
+    m_unwritten[file] += journalLine(batch);
+    if (!m_flushTimer.isActive()) m_flushTimer.start(std::max<qint64>(0, groupCommitMs - m_sinceFlush.elapsed()));
     return batch.sequence;
 }
 
 void KeystrokeJournal::flush() {
-    flushTimer_.stop();
-    sinceFlush_.restart();
-    if (unwritten_.isEmpty()) return;
-    worker_.run([files = std::exchange(unwritten_, {})] {
+    m_flushTimer.stop();
+    m_sinceFlush.restart();
+    if (m_unwritten.isEmpty()) return;
+    m_worker.run([files = std::exchange(m_unwritten, {})] {
         for (auto file = files.begin(); file != files.end(); ++file) appendSynced(file.key(), file.value());
     });
 }
@@ -86,7 +86,7 @@ QCoro::Task<void> KeystrokeJournal::cutBack(QString bookId, QString sheetId, qui
     if (!isPlainName(bookId) || !isPlainName(sheetId)) co_return;
     flush(); // the worker takes jobs in order: the lines go in before they are cut
     const QString path = fileOf(bookId, sheetId);
-    auto cut = worker_.run([path, through] { keepAfter(path, through); });
+    auto cut = m_worker.run([path, through] { keepAfter(path, through); });
     co_await cut;
 }
 
@@ -94,8 +94,8 @@ QCoro::Task<QHash<QString, QList<KeystrokeBatch>>> KeystrokeJournal::leftOver(QS
     if (!isPlainName(bookId)) co_return {};
     flush();
     // Captures built apart from the co_await: GCC 12 destroys a temporary there twice.
-    const QString folder = folder_ + u'/' + bookId;
-    auto reading = worker_.run([folder, own = ownFiles_] {
+    const QString folder = m_folder + u'/' + bookId;
+    auto reading = m_worker.run([folder, own = m_ownFiles] {
         QHash<QString, QList<KeystrokeBatch>> journals;
         for (const QString &sheetId : QDir(folder).entryList(QDir::Files)) {
             const QString path = folder + u'/' + sheetId;
@@ -110,7 +110,7 @@ QCoro::Task<QHash<QString, QList<KeystrokeBatch>>> KeystrokeJournal::leftOver(QS
 QCoro::Task<void> KeystrokeJournal::discard(QString bookId, QString sheetId) {
     if (!isPlainName(bookId) || !isPlainName(sheetId)) co_return;
     const QString path = fileOf(bookId, sheetId);
-    auto removal = worker_.run([path] { QFile::remove(path); });
+    auto removal = m_worker.run([path] { QFile::remove(path); });
     co_await removal;
 }
 

@@ -29,7 +29,7 @@ public:
     quint64 record(const QString &bookId, const QString &sheetId, KeystrokeBatch batch);
     // The sequence number of the latest batch journaled: a save that took the machine's sheet now
     // holds every batch up to it.
-    quint64 lastSequence() const { return sequence_; }
+    quint64 lastSequence() const { return m_sequence; }
     // After a save of the sheet that holds every batch through `through`: those lines go.
     QCoro::Task<void> cutBack(QString bookId, QString sheetId, quint64 through);
     // The journals a run that stopped left for the book's sheets, by sheet id; this run's own are not.
@@ -40,13 +40,13 @@ private:
     QString fileOf(const QString &bookId, const QString &sheetId) const;
     void flush();
 
-    QString folder_;
-    StorageWorker &worker_;
-    QHash<QString, QByteArray> unwritten_; // file -> lines not yet handed to the worker
-    QSet<QString> ownFiles_;               // the files this run journals to
-    QTimer flushTimer_;
-    QElapsedTimer sinceFlush_;
-    quint64 sequence_;
+    QString m_folder;
+    StorageWorker &m_worker;
+    QHash<QString, QByteArray> m_unwritten; // file -> lines not yet handed to the worker
+    QSet<QString> m_ownFiles;               // the files this run journals to
+    QTimer m_flushTimer;
+    QElapsedTimer m_sinceFlush;
+    quint64 m_sequence;
 };
 
 } // namespace qf

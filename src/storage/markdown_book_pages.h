@@ -1,9 +1,9 @@
 #pragma once
 
-#include "book/model/desk.h"
-#include "storage/model/book.h"
-#include "storage/model/outline.h"
-#include "storage/model/placement.h"
+#include "model/desk/desk.h"
+#include "model/manuscript/book.h"
+#include "model/manuscript/outline.h"
+#include "model/manuscript/placement.h"
 
 #include <QDate>
 #include <QHash>

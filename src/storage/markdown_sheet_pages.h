@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/manuscript/outline.h"
 #include "storage/markdown_book_pages.h"
-#include "storage/model/outline.h"
 #include "storage/sheet_record.h"
 
 #include <QString>

@@ -11,8 +11,8 @@ MirrorSyncEntry syncEntryFor(const MirrorFile &file) {
 }
 
 const MirrorMemo::Entry *MirrorMemo::sameText(const MirrorFile &file) const {
-    const auto found = entries_.constFind(file.path);
-    if (found == entries_.constEnd() || found->file.sheetId != file.sheetId || found->file.content != file.content)
+    const auto found = m_entries.constFind(file.path);
+    if (found == m_entries.constEnd() || found->file.sheetId != file.sheetId || found->file.content != file.content)
         return nullptr;
     return &*found;
 }
@@ -26,14 +26,14 @@ QCoro::Task<QList<MirrorSyncEntry>> MirrorMemo::write(FileAccess &fs, QList<Mirr
         known.append(same ? std::optional(same->sync) : std::nullopt);
     }
     // Forgotten while the files are written: should that fail, what they hold is not known.
-    for (const MirrorFile &file : files) entries_.remove(file.path);
+    for (const MirrorFile &file : files) m_entries.remove(file.path);
     const QList<std::optional<FileStamp>> stamps = co_await fs.writeUnlessHeld(writes);
 
     QList<MirrorSyncEntry> synced;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const MirrorFile &file = files[i];
         const MirrorSyncEntry sync = known[i] ? *known[i] : syncEntryFor(file);
-        entries_.insert(file.path, {file, sync, stamps[i]});
+        m_entries.insert(file.path, {file, sync, stamps[i]});
         synced.append(sync);
     }
     co_return synced;
@@ -42,14 +42,14 @@ QCoro::Task<QList<MirrorSyncEntry>> MirrorMemo::write(FileAccess &fs, QList<Mirr
 QCoro::Task<void> MirrorMemo::updateSync(FileAccess &fs, QString folder,
                                          QList<std::pair<QString, MirrorSyncEntry>> entries, qint64 now) {
     const std::optional<MirrorSyncSnapshot> last =
-        syncs_.contains(folder) ? std::optional(syncs_.take(folder)) : std::nullopt;
+        m_syncs.contains(folder) ? std::optional(m_syncs.take(folder)) : std::nullopt;
     const std::optional<MirrorSyncSnapshot> written = co_await updateMirrorSync(fs, folder, entries, now, last);
-    if (written) syncs_.insert(folder, *written);
+    if (written) m_syncs.insert(folder, *written);
 }
 
 void MirrorMemo::clear() {
-    entries_.clear();
-    syncs_.clear();
+    m_entries.clear();
+    m_syncs.clear();
 }
 
 } // namespace qf

@@ -36,8 +36,8 @@ private:
     };
     const Entry *sameText(const MirrorFile &file) const;
 
-    QHash<QString, Entry> entries_;           // by file path
-    QHash<QString, MirrorSyncSnapshot> syncs_; // by book folder
+    QHash<QString, Entry> m_entries;           // by file path
+    QHash<QString, MirrorSyncSnapshot> m_syncs; // by book folder
 };
 
 // A sheet file's agreed text is its body, so that edits of the front matter alone change nothing.

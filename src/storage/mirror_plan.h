@@ -1,10 +1,10 @@
 #pragma once
 
-#include "book/model/desk.h"
+#include "model/desk/desk.h"
+#include "model/manuscript/book.h"
+#include "model/manuscript/outline.h"
+#include "model/manuscript/placement.h"
 #include "storage/markdown_book_pages.h"
-#include "storage/model/book.h"
-#include "storage/model/outline.h"
-#include "storage/model/placement.h"
 #include "storage/sheet_record.h"
 
 #include <QList>

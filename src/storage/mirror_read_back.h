@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/manuscript/fresh.h"
 #include "storage/file_access.h"
 #include "storage/mirror_sheet_hooks.h"
-#include "storage/model/fresh.h"
 
 #include <QString>
 #include <QStringList>

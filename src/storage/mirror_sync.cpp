@@ -30,26 +30,26 @@ QByteArray laidOutEntry(const QString &path, const MirrorSyncEntry &entry) {
 } // namespace
 
 const MirrorSyncEntry *MirrorSyncIndex::find(const QString &path) const {
-    const auto found = index_.constFind(path);
-    return found == index_.constEnd() ? nullptr : &paths_.at(*found).second;
+    const auto found = m_index.constFind(path);
+    return found == m_index.constEnd() ? nullptr : &m_paths.at(*found).second;
 }
 
 void MirrorSyncIndex::set(const QString &path, const MirrorSyncEntry &entry) {
-    const auto found = index_.constFind(path);
-    if (found != index_.constEnd()) {
-        if (paths_[*found].second == entry) return; // laid out as it stands
-        paths_[*found].second = entry;
-        laidOut_[*found].clear();
+    const auto found = m_index.constFind(path);
+    if (found != m_index.constEnd()) {
+        if (m_paths[*found].second == entry) return; // laid out as it stands
+        m_paths[*found].second = entry;
+        m_laidOut[*found].clear();
         return;
     }
-    index_.insert(path, paths_.size());
-    paths_.append({path, entry});
-    laidOut_.append(QByteArray());
+    m_index.insert(path, m_paths.size());
+    m_paths.append({path, entry});
+    m_laidOut.append(QByteArray());
 }
 
 Json MirrorSyncIndex::toJson() const {
     Json paths = Json::object();
-    for (const auto &[path, entry] : paths_) {
+    for (const auto &[path, entry] : m_paths) {
         Json item{{"sha256", entry.sha256.toStdString()}};
         if (entry.sheetId) item["sheetId"] = entry.sheetId->toStdString();
         if (entry.baseText) item["baseText"] = entry.baseText->toStdString();
@@ -60,18 +60,18 @@ Json MirrorSyncIndex::toJson() const {
 
 QByteArray MirrorSyncIndex::toBytes() const {
     qsizetype size = 64;
-    for (qsizetype i = 0; i < paths_.size(); ++i) {
-        if (laidOut_[i].isEmpty()) laidOut_[i] = laidOutEntry(paths_[i].first, paths_[i].second);
-        size += laidOut_[i].size() + 1;
+    for (qsizetype i = 0; i < m_paths.size(); ++i) {
+        if (m_laidOut[i].isEmpty()) m_laidOut[i] = laidOutEntry(m_paths[i].first, m_paths[i].second);
+        size += m_laidOut[i].size() + 1;
     }
     QByteArray out;
     out.reserve(size);
     out += "{\n  \"updatedAt\": " + QByteArray::number(updatedAt) + ",\n  \"paths\": {";
-    for (qsizetype i = 0; i < paths_.size(); ++i) {
+    for (qsizetype i = 0; i < m_paths.size(); ++i) {
         if (i > 0) out += ',';
-        out += laidOut_[i];
+        out += m_laidOut[i];
     }
-    out += paths_.isEmpty() ? "}\n}" : "\n  }\n}";
+    out += m_paths.isEmpty() ? "}\n}" : "\n  }\n}";
     return out;
 }
 

@@ -30,7 +30,7 @@ class MirrorSyncIndex {
 public:
     qint64 updatedAt = 0;
 
-    const QList<std::pair<QString, MirrorSyncEntry>> &paths() const { return paths_; }
+    const QList<std::pair<QString, MirrorSyncEntry>> &paths() const { return m_paths; }
     const MirrorSyncEntry *find(const QString &path) const;
     void set(const QString &path, const MirrorSyncEntry &entry); // replaces in place or appends
 
@@ -40,11 +40,11 @@ public:
     static MirrorSyncIndex fromJson(const Json &value);
 
 private:
-    QList<std::pair<QString, MirrorSyncEntry>> paths_;
-    QHash<QString, qsizetype> index_;
+    QList<std::pair<QString, MirrorSyncEntry>> m_paths;
+    QHash<QString, qsizetype> m_index;
     // Each entry as toBytes lays it out, kept until the entry changes: a record holds the text of every
     // chapter, and a save changes one entry or two.
-    mutable QList<QByteArray> laidOut_;
+    mutable QList<QByteArray> m_laidOut;
 };
 
 // The book's sync record; a missing file reads as the empty record, a damaged one fails as corrupt.

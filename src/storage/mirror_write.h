@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/manuscript/fresh.h"
 #include "storage/file_access.h"
 #include "storage/mirror_memo.h"
 #include "storage/mirror_plan.h"
-#include "storage/model/fresh.h"
 
 #include <QTimeZone>
 #include <qcoro/qcorotask.h>

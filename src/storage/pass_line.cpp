@@ -11,7 +11,7 @@ PassLine::Turn::~Turn() {
 PassLine::Turn PassLine::join() {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    return Turn{std::exchange(last_, done->future()), done};
+    return Turn{std::exchange(m_last, done->future()), done};
 }
 
 } // namespace qf

@@ -43,7 +43,7 @@ private:
     };
     Turn join();
 
-    std::optional<QFuture<void>> last_;
+    std::optional<QFuture<void>> m_last;
 };
 
 } // namespace qf

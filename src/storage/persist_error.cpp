@@ -2,14 +2,14 @@
 
 namespace qf {
 
-StorageError::StorageError(QString message) : message_(std::move(message)), what_(message_.toUtf8()) {}
+StorageError::StorageError(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
 
 PersistError::PersistError(QString path, QString message, QString cause, bool needsFolder)
-    : StorageError(std::move(message)), path_(std::move(path)), cause_(std::move(cause)), needsFolder_(needsFolder) {}
+    : StorageError(std::move(message)), m_path(std::move(path)), m_cause(std::move(cause)), m_needsFolder(needsFolder) {}
 
 DamagedSheet::DamagedSheet(QString folder, QString sheetId, QString path, QString message, QString cause,
                            bool restorable)
-    : PersistError(std::move(path), std::move(message), std::move(cause)), folder_(std::move(folder)),
-      sheetId_(std::move(sheetId)), restorable_(restorable) {}
+    : PersistError(std::move(path), std::move(message), std::move(cause)), m_folder(std::move(folder)),
+      m_sheetId(std::move(sheetId)), m_restorable(restorable) {}
 
 } // namespace qf

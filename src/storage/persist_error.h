@@ -13,12 +13,12 @@ class StorageError : public std::exception {
 public:
     explicit StorageError(QString message);
 
-    const QString &message() const { return message_; }
-    const char *what() const noexcept override { return what_.constData(); }
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return m_what.constData(); }
 
 private:
-    QString message_;
-    QByteArray what_;
+    QString m_message;
+    QByteArray m_what;
 };
 
 // The storage's own failure: the path concerned (relative to the workspace root, a folder name, or
@@ -28,14 +28,14 @@ class PersistError : public StorageError {
 public:
     PersistError(QString path, QString message, QString cause = {}, bool needsFolder = false);
 
-    const QString &path() const { return path_; }
-    const QString &cause() const { return cause_; } // empty when there is none
-    bool needsFolder() const { return needsFolder_; }
+    const QString &path() const { return m_path; }
+    const QString &cause() const { return m_cause; } // empty when there is none
+    bool needsFolder() const { return m_needsFolder; }
 
 private:
-    QString path_;
-    QString cause_;
-    bool needsFolder_;
+    QString m_path;
+    QString m_cause;
+    bool m_needsFolder;
 };
 
 // The storage's words for a file it could not take in; the report explains them by their cause.
@@ -55,14 +55,14 @@ class DamagedSheet : public PersistError {
 public:
     DamagedSheet(QString folder, QString sheetId, QString path, QString message, QString cause, bool restorable);
 
-    const QString &folder() const { return folder_; }
-    const QString &sheetId() const { return sheetId_; }
-    bool restorable() const { return restorable_; }
+    const QString &folder() const { return m_folder; }
+    const QString &sheetId() const { return m_sheetId; }
+    bool restorable() const { return m_restorable; }
 
 private:
-    QString folder_;
-    QString sheetId_;
-    bool restorable_;
+    QString m_folder;
+    QString m_sheetId;
+    bool m_restorable;
 };
 
 } // namespace qf

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "book/model/desk.h"
+#include "model/desk/desk.h"
+#include "model/manuscript/book.h"
+#include "model/manuscript/outline.h"
+#include "model/manuscript/placement.h"
 #include "shell/platform/json.h"
 #include "storage/cut_record.h"
 #include "storage/library_index.h"
-#include "storage/model/book.h"
-#include "storage/model/outline.h"
-#include "storage/model/placement.h"
 #include "storage/sheet_record.h"
 
 #include <QList>

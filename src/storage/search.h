@@ -1,8 +1,8 @@
 #pragma once
 
-#include "book/model/desk.h"
-#include "storage/model/book.h"
-#include "storage/model/outline.h"
+#include "model/desk/desk.h"
+#include "model/manuscript/book.h"
+#include "model/manuscript/outline.h"
 #include "storage/sheet_cache.h"
 
 #include <QList>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "book/model/desk.h"
+#include "model/desk/desk.h"
+#include "model/manuscript/book.h"
+#include "model/manuscript/outline.h"
+#include "model/manuscript/placement.h"
 #include "shell/platform/workspace_commands.h"
-#include "storage/model/book.h"
-#include "storage/model/outline.h"
-#include "storage/model/placement.h"
 #include "storage/sheet_cache.h"
 
 #include <QList>

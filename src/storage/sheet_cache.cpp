@@ -69,7 +69,7 @@ SheetCache::Scan SheetCache::scan(FolderWatch &watch, const QString &root, const
 
 SheetCache::Found SheetCache::take(const QString &folder, const QStringList &ids, const Scan &scan) {
     if (scan.failure) std::rethrow_exception(scan.failure);
-    Known &known = books_[folder];
+    Known &known = m_books[folder];
     Found found;
     found.sheets.reserve(ids.size());
     for (qsizetype i = 0; i < ids.size(); ++i) {
@@ -94,7 +94,7 @@ SheetCache::Found SheetCache::take(const QString &folder, const QStringList &ids
 QCoro::Task<SheetCache::Found> SheetCache::summaries(FileAccess &fs, StorageWorker &worker, QString folder,
                                                      QStringList ids) {
     const QFuture<Scan> scanning =
-        worker.run([watch = watch_, root = fs.root(), folder, ids, known = known(folder)] {
+        worker.run([watch = m_watch, root = fs.root(), folder, ids, known = known(folder)] {
             return scan(*watch, root, folder, ids, known);
         });
     const Scan scanned = co_await scanning;
@@ -103,14 +103,14 @@ QCoro::Task<SheetCache::Found> SheetCache::summaries(FileAccess &fs, StorageWork
 
 void SheetCache::remember(const QString &folder, const QString &sheetId, const FileStamp &stamp,
                           SheetSummary summary) {
-    books_[folder].insert(sheetId, {stamp, std::move(summary)});
+    m_books[folder].insert(sheetId, {stamp, std::move(summary)});
 }
 
 void SheetCache::forget(const QString &folder, const QString &sheetId) {
-    const auto book = books_.find(folder);
-    if (book != books_.end()) book->remove(sheetId);
+    const auto book = m_books.find(folder);
+    if (book != m_books.end()) book->remove(sheetId);
 }
 
-void SheetCache::clear() { books_.clear(); }
+void SheetCache::clear() { m_books.clear(); }
 
 } // namespace qf

@@ -60,7 +60,7 @@ public:
                      const Known &known);
 
     // What is known of the book's sheets, to hand to a scan.
-    Known known(const QString &folder) const { return books_.value(folder); }
+    Known known(const QString &folder) const { return m_books.value(folder); }
     // Takes in what a scan of `ids` found, and answers the sheets found. Fails as the scan failed.
     Found take(const QString &folder, const QStringList &ids, const Scan &scan);
 
@@ -74,11 +74,11 @@ public:
     void clear();
 
     // What vouches for the stamps of unchanged files; used on the storage worker only.
-    const std::shared_ptr<FolderWatch> &watch() const { return watch_; }
+    const std::shared_ptr<FolderWatch> &watch() const { return m_watch; }
 
 private:
-    QHash<QString, Known> books_; // by book folder
-    std::shared_ptr<FolderWatch> watch_ = std::make_shared<FolderWatch>();
+    QHash<QString, Known> m_books; // by book folder
+    std::shared_ptr<FolderWatch> m_watch = std::make_shared<FolderWatch>();
 };
 
 } // namespace qf

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "storage/model/fresh.h"
-#include "typewriter/model/machine.h"
-#include "typewriter/model/sheet.h"
+#include "model/machine/machine.h"
+#include "model/machine/sheet.h"
+#include "model/manuscript/fresh.h"
 
 #include <QString>
 #include <QtGlobal>

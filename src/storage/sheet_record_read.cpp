@@ -1,10 +1,10 @@
 #include "storage/sheet_record_read.h"
 
+#include "model/machine/page_text.h"
 #include "storage/json_dom.h"
 #include "storage/json_read.h"
 #include "storage/sheet_record_written.h"
 #include "storage/strike_texts.h"
-#include "typewriter/model/page_text.h"
 
 #include <array>
 #include <stdexcept>

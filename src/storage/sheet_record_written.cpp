@@ -31,46 +31,46 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // reads here is JSON that the full parse reads alike.
 class WrittenText {
 public:
-    explicit WrittenText(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+    explicit WrittenText(std::string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {}
 
     void open(char bracket) {
         take(bracket);
-        ++depth_;
-        afterValue_ = false;
+        ++m_depth;
+        m_afterValue = false;
     }
 
     void close(char bracket) {
-        --depth_;
+        --m_depth;
         newLine();
         take(bracket);
-        afterValue_ = true;
+        m_afterValue = true;
     }
 
     // The field `name` is next, after the comma that ends the one before.
     void field(std::string_view name) {
-        if (afterValue_) take(',');
+        if (m_afterValue) take(',');
         newLine();
         take('"');
         for (const char c : name) take(c);
         take('"');
         take(':');
         take(' ');
-        afterValue_ = false;
+        m_afterValue = false;
     }
 
     // Whether another entry follows in the list; the closing bracket is taken when none does.
     bool nextEntry() {
-        if (!afterValue_ && at_ != end_ && *at_ == ']') { // an empty list is written "[]"
-            ++at_;
-            --depth_;
-            afterValue_ = true;
+        if (!m_afterValue && m_at != m_end && *m_at == ']') { // an empty list is written "[]"
+            ++m_at;
+            --m_depth;
+            m_afterValue = true;
             return false;
         }
-        if (afterValue_ && (at_ == end_ || *at_ != ',')) {
+        if (m_afterValue && (m_at == m_end || *m_at != ',')) {
             close(']');
             return false;
         }
-        if (afterValue_) ++at_;
+        if (m_afterValue) ++m_at;
         newLine();
         return true;
     }
@@ -86,10 +86,10 @@ public:
     double number() {
         const char *digits = numberStart();
         double read = 0;
-        const auto [stop, error] = std::from_chars(at_, end_, read);
+        const auto [stop, error] = std::from_chars(m_at, m_end, read);
         require(error == std::errc());
-        at_ = stop;
-        afterValue_ = true;
+        m_at = stop;
+        m_afterValue = true;
         if (std::all_of(digits, stop, isDigit)) {
             // A whole number is read as an integer by the full parse: -0 is 0, and one of 19 digits or
             // more may be beyond its range.
@@ -105,73 +105,73 @@ public:
     qint64 whole() {
         numberStart();
         qint64 read = 0;
-        const auto [stop, error] = std::from_chars(at_, end_, read);
+        const auto [stop, error] = std::from_chars(m_at, m_end, read);
         require(error == std::errc());
-        at_ = stop;
-        afterValue_ = true;
+        m_at = stop;
+        m_afterValue = true;
         return read;
     }
 
     // A string, unescaped; valid until the next string read.
     std::string_view text() {
         take('"');
-        const char *start = at_;
-        while (at_ != end_ && *at_ != '"' && *at_ != '\\') require(static_cast<unsigned char>(*at_++) >= 0x20);
-        require(at_ != end_);
-        afterValue_ = true;
-        if (*at_ == '"') return utf8({start, size_t(at_++ - start)});
-        unescaped_.assign(start, at_);
-        while (*at_ != '"') {
-            const char c = *at_++;
+        const char *start = m_at;
+        while (m_at != m_end && *m_at != '"' && *m_at != '\\') require(static_cast<unsigned char>(*m_at++) >= 0x20);
+        require(m_at != m_end);
+        m_afterValue = true;
+        if (*m_at == '"') return utf8({start, size_t(m_at++ - start)});
+        m_unescaped.assign(start, m_at);
+        while (*m_at != '"') {
+            const char c = *m_at++;
             require(static_cast<unsigned char>(c) >= 0x20);
             if (c == '\\') {
-                require(at_ != end_);
-                unescaped_ += escaped(*at_++);
+                require(m_at != m_end);
+                m_unescaped += escaped(*m_at++);
             } else {
-                unescaped_ += c;
+                m_unescaped += c;
             }
-            require(at_ != end_);
+            require(m_at != m_end);
         }
-        ++at_;
-        return utf8(unescaped_);
+        ++m_at;
+        return utf8(m_unescaped);
     }
 
-    size_t left() const { return size_t(end_ - at_); }
+    size_t left() const { return size_t(m_end - m_at); }
 
-    bool atEnd() const { return depth_ == 0 && at_ == end_; }
+    bool atEnd() const { return m_depth == 0 && m_at == m_end; }
 
 private:
     void take(char token) {
-        require(at_ != end_ && *at_ == token);
-        ++at_;
+        require(m_at != m_end && *m_at == token);
+        ++m_at;
     }
 
     // A line break and the indentation of the current depth: two spaces a level.
     void newLine() {
         take('\n');
-        size_t indent = size_t(2 * depth_);
-        require(size_t(end_ - at_) > indent);
+        size_t indent = size_t(2 * m_depth);
+        require(size_t(m_end - m_at) > indent);
         constexpr uint64_t spaces = 0x2020202020202020;
-        for (; indent >= 8; indent -= 8, at_ += 8) {
+        for (; indent >= 8; indent -= 8, m_at += 8) {
             uint64_t eight = 0;
-            std::memcpy(&eight, at_, 8);
+            std::memcpy(&eight, m_at, 8);
             require(eight == spaces);
         }
         for (; indent > 0; --indent) take(' ');
     }
 
     bool takeWord(std::string_view word) {
-        if (size_t(end_ - at_) < word.size() || std::memcmp(at_, word.data(), word.size()) != 0) return false;
-        at_ += word.size();
-        afterValue_ = true;
+        if (size_t(m_end - m_at) < word.size() || std::memcmp(m_at, word.data(), word.size()) != 0) return false;
+        m_at += word.size();
+        m_afterValue = true;
         return true;
     }
 
     // The start of a number's digits, checked as JSON spells them: a sign only before, no other
     // digit after a leading zero; the conversion checks the rest.
     const char *numberStart() {
-        const char *digits = at_ != end_ && *at_ == '-' ? at_ + 1 : at_;
-        require(digits != end_ && isDigit(*digits) && !(*digits == '0' && digits + 1 != end_ && isDigit(digits[1])));
+        const char *digits = m_at != m_end && *m_at == '-' ? m_at + 1 : m_at;
+        require(digits != m_end && isDigit(*digits) && !(*digits == '0' && digits + 1 != m_end && isDigit(digits[1])));
         return digits;
     }
 
@@ -197,11 +197,11 @@ private:
         }
     }
 
-    const char *at_;
-    const char *end_;
-    int depth_ = 0;
-    bool afterValue_ = false;
-    std::string unescaped_;
+    const char *m_at;
+    const char *m_end;
+    int m_depth = 0;
+    bool m_afterValue = false;
+    std::string m_unescaped;
 };
 
 template <class Read>

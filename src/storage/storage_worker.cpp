@@ -3,10 +3,10 @@
 namespace qf {
 
 StorageWorker::StorageWorker() {
-    pool_.setMaxThreadCount(1);
-    pool_.setObjectName(QStringLiteral("storage"));
+    m_pool.setMaxThreadCount(1);
+    m_pool.setObjectName(QStringLiteral("storage"));
 }
 
-StorageWorker::~StorageWorker() { pool_.waitForDone(); }
+StorageWorker::~StorageWorker() { m_pool.waitForDone(); }
 
 } // namespace qf

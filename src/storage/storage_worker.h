@@ -17,11 +17,11 @@ public:
 
     template <class Job>
     auto run(Job job) {
-        return QtConcurrent::run(&pool_, std::move(job));
+        return QtConcurrent::run(&m_pool, std::move(job));
     }
 
 private:
-    QThreadPool pool_;
+    QThreadPool m_pool;
 };
 
 } // namespace qf

@@ -22,17 +22,17 @@ std::optional<char16_t> onlyUnit(std::string_view text) {
 QString StrikeTexts::ch(std::string_view stored) {
     const std::optional<char16_t> unit = onlyUnit(stored);
     if (!unit) return textFromUtf8(stored);
-    QString &known = *unit < ascii_.size() ? ascii_[*unit] : other_[*unit];
+    QString &known = *unit < m_ascii.size() ? m_ascii[*unit] : m_other[*unit];
     if (known.isNull()) known = QString(QChar(*unit));
     return known;
 }
 
 Ribbon StrikeTexts::color(std::string_view stored) {
-    if (!lastColor_ || stored != *lastColor_) {
-        lastColor_ = std::string(stored);
-        lastRibbon_ = ribbonFromKey(textFromUtf8(stored));
+    if (!m_lastColor || stored != *m_lastColor) {
+        m_lastColor = std::string(stored);
+        m_lastRibbon = ribbonFromKey(textFromUtf8(stored));
     }
-    return lastRibbon_;
+    return m_lastRibbon;
 }
 
 } // namespace qf

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "typewriter/model/sheet.h"
+#include "model/machine/sheet.h"
 
 #include <QHash>
 #include <QString>
@@ -21,10 +21,10 @@ public:
     Ribbon color(std::string_view stored);
 
 private:
-    std::array<QString, 128> ascii_;
-    QHash<char16_t, QString> other_;
-    std::optional<std::string> lastColor_;
-    Ribbon lastRibbon_ = Ribbon::Black;
+    std::array<QString, 128> m_ascii;
+    QHash<char16_t, QString> m_other;
+    std::optional<std::string> m_lastColor;
+    Ribbon m_lastRibbon = Ribbon::Black;
 };
 
 } // namespace qf

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/manuscript/fresh.h"
+#include "model/manuscript/placement.h"
 #include "storage/file_access.h"
 #include "storage/mirror_sheet_hooks.h"
-#include "storage/model/fresh.h"
-#include "storage/model/placement.h"
 #include "storage/sheet_record.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "typewriter/model/sheet.h"
+#include "model/machine/sheet.h"
 
 #include <QList>
 #include <QString>

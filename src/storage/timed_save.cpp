@@ -9,15 +9,15 @@ namespace {
 class QtSaveTimer : public SaveTimer {
 public:
     QtSaveTimer(std::chrono::milliseconds interval, bool repeating, std::function<void()> onTimeout) {
-        timer_.setInterval(interval);
-        timer_.setSingleShot(!repeating);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, std::move(onTimeout));
+        m_timer.setInterval(interval);
+        m_timer.setSingleShot(!repeating);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, std::move(onTimeout));
     }
-    void start() override { timer_.start(); }
-    void stop() override { timer_.stop(); }
+    void start() override { m_timer.start(); }
+    void stop() override { m_timer.stop(); }
 
 private:
-    QTimer timer_;
+    QTimer m_timer;
 };
 
 } // namespace
@@ -27,50 +27,50 @@ std::unique_ptr<SaveTimer> makeQtSaveTimer(std::chrono::milliseconds interval, b
     return std::make_unique<QtSaveTimer>(interval, repeating, std::move(onTimeout));
 }
 
-TimedSave::TimedSave(Pass pass, StoreErrorSink onError) : pass_(std::move(pass)), onError_(std::move(onError)) {}
+TimedSave::TimedSave(Pass pass, StoreErrorSink onError) : m_pass(std::move(pass)), m_onError(std::move(onError)) {}
 
 std::shared_ptr<TimedSave> TimedSave::create(Pass pass, StoreErrorSink onError, const SaveTimerFactory &timers) {
     std::shared_ptr<TimedSave> save(new TimedSave(std::move(pass), std::move(onError)));
     // The timers belong to the object and die with it, so their callbacks may hold it plainly.
     TimedSave *self = save.get();
-    save->debounce_ = timers(saveDelay, false, [self] { self->flush(); });
-    save->tick_ = timers(saveTick, true, [self] {
-        if (self->dirty_) self->flush();
+    save->m_debounce = timers(saveDelay, false, [self] { self->flush(); });
+    save->m_tick = timers(saveTick, true, [self] {
+        if (self->m_dirty) self->flush();
     });
     return save;
 }
 
 void TimedSave::start() {
-    watching_ = true;
-    tick_->start();
+    m_watching = true;
+    m_tick->start();
 }
 
 void TimedSave::stop() {
-    watching_ = false;
-    debounce_->stop();
-    tick_->stop();
+    m_watching = false;
+    m_debounce->stop();
+    m_tick->stop();
 }
 
 void TimedSave::markDirty() {
-    dirty_ = true;
-    debounce_->start();
+    m_dirty = true;
+    m_debounce->start();
 }
 
 void TimedSave::focusLost() {
-    if (watching_) flush();
+    if (m_watching) flush();
 }
 
 QCoro::Task<void> TimedSave::flush() {
     const auto lease = shared_from_this();
-    if (!watching_) co_return;
-    if (running_) {
-        const QFuture<void> running = *running_;
+    if (!m_watching) co_return;
+    if (m_running) {
+        const QFuture<void> running = *m_running;
         co_await running;
         co_return;
     }
     QPromise<void> done;
     const QFuture<void> running = done.future();
-    running_ = running;
+    m_running = running;
     done.start();
     runFlushLoop(std::move(done)); // runs on by itself, and may end before it returns
     co_await running;
@@ -78,8 +78,8 @@ QCoro::Task<void> TimedSave::flush() {
 
 QCoro::Task<void> TimedSave::runningSaveEnded() {
     const auto lease = shared_from_this();
-    if (!running_) co_return;
-    const QFuture<void> running = *running_;
+    if (!m_running) co_return;
+    const QFuture<void> running = *m_running;
     try {
         co_await running;
     } catch (...) { // reported to the error sink by the loop that ran it
@@ -91,17 +91,17 @@ QCoro::Task<void> TimedSave::runFlushLoop(QPromise<void> done) {
     std::exception_ptr failure;
     try {
         // Edits marked while a pass runs make the loop run once more.
-        while (dirty_ && watching_) {
-            dirty_ = false;
-            co_await pass_();
+        while (m_dirty && m_watching) {
+            m_dirty = false;
+            co_await m_pass();
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    running_.reset();
+    m_running.reset();
     if (failure) {
-        dirty_ = true;
-        if (watching_) reportFailure(onError_, failure);
+        m_dirty = true;
+        if (m_watching) reportFailure(m_onError, failure);
         done.setException(failure);
     }
     done.finish();

@@ -48,9 +48,9 @@ public:
     void start();
     // No timer fires again and no further pass begins; a pass under way ends on its own.
     void stop();
-    bool isWatching() const { return watching_; }
+    bool isWatching() const { return m_watching; }
 
-    bool isDirty() const { return dirty_; }
+    bool isDirty() const { return m_dirty; }
     void markDirty();
     void focusLost();
 
@@ -63,13 +63,13 @@ private:
     TimedSave(Pass pass, StoreErrorSink onError);
     QCoro::Task<void> runFlushLoop(QPromise<void> done);
 
-    Pass pass_;
-    StoreErrorSink onError_;
-    std::unique_ptr<SaveTimer> debounce_;
-    std::unique_ptr<SaveTimer> tick_;
-    bool watching_ = false;
-    bool dirty_ = false;
-    std::optional<QFuture<void>> running_;
+    Pass m_pass;
+    StoreErrorSink m_onError;
+    std::unique_ptr<SaveTimer> m_debounce;
+    std::unique_ptr<SaveTimer> m_tick;
+    bool m_watching = false;
+    bool m_dirty = false;
+    std::optional<QFuture<void>> m_running;
 };
 
 } // namespace qf

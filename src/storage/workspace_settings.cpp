@@ -37,10 +37,10 @@ std::optional<WorkspaceSettings> workspaceSettingsFromJson(const Json &value) {
 }
 
 WorkspaceSettingsFile::WorkspaceSettingsFile(AppDataFiles files, StorageWorker &worker)
-    : files_(std::move(files)), worker_(worker) {}
+    : m_files(std::move(files)), m_worker(worker) {}
 
 QCoro::Task<std::optional<WorkspaceSettings>> WorkspaceSettingsFile::load() {
-    QFuture<HostResult<std::optional<QString>>> reading = worker_.run([files = files_] { return readIfPresent(files); });
+    QFuture<HostResult<std::optional<QString>>> reading = m_worker.run([files = m_files] { return readIfPresent(files); });
     const HostResult<std::optional<QString>> text = co_await reading;
     if (!text) throw StorageError(text.error());
     if (!text.value()) co_return std::nullopt;
@@ -53,7 +53,7 @@ QCoro::Task<std::optional<WorkspaceSettings>> WorkspaceSettingsFile::load() {
 
 QCoro::Task<void> WorkspaceSettingsFile::save(WorkspaceSettings settings) {
     const QString text = QString::fromUtf8(writeJson(workspaceSettingsToJson(settings), JsonLayout::Compact));
-    QFuture<HostStatus> writing = worker_.run([files = files_, text] { return files.write(settingsName, text); });
+    QFuture<HostStatus> writing = m_worker.run([files = m_files, text] { return files.write(settingsName, text); });
     const HostStatus written = co_await writing;
     if (!written) throw StorageError(written.error());
 }

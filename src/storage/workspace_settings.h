@@ -32,8 +32,8 @@ public:
     QCoro::Task<void> save(WorkspaceSettings settings);
 
 private:
-    AppDataFiles files_;
-    StorageWorker &worker_;
+    AppDataFiles m_files;
+    StorageWorker &m_worker;
 };
 
 } // namespace qf

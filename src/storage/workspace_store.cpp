@@ -8,19 +8,19 @@
 namespace qf {
 
 WorkspaceStore::WorkspaceStore(QString root, StorageWorker &worker, StoreErrorSink onError)
-    : fs_(std::move(root), worker), worker_(worker), onError_(std::move(onError)) {}
+    : m_fs(std::move(root), worker), m_worker(worker), m_onError(std::move(onError)) {}
 
 WorkspaceStore::~WorkspaceStore() {
-    if (timedSave_) timedSave_->stop();
+    if (m_timedSave) m_timedSave->stop();
 }
 
 QCoro::Task<std::shared_ptr<WorkspaceStore>> WorkspaceStore::open(QString root, StorageWorker &worker,
                                                                   StoreErrorSink onError, SaveTimerFactory timers) {
     std::shared_ptr<WorkspaceStore> store(new WorkspaceStore(std::move(root), worker, std::move(onError)));
     const std::weak_ptr<WorkspaceStore> weak = store;
-    store->timedSave_ = TimedSave::create([weak] { return runSavePass(weak); },
+    store->m_timedSave = TimedSave::create([weak] { return runSavePass(weak); },
                                           [weak](const StorageError &error) {
-                                              if (auto self = weak.lock(); self && self->onError_) self->onError_(error);
+                                              if (auto self = weak.lock(); self && self->m_onError) self->m_onError(error);
                                           },
                                           timers);
     co_await store->init();
@@ -29,15 +29,15 @@ QCoro::Task<std::shared_ptr<WorkspaceStore>> WorkspaceStore::open(QString root, 
 
 QCoro::Task<void> WorkspaceStore::init() {
     const QString path = libraryFile.toString();
-    const bool present = co_await fs_.exists(path);
+    const bool present = co_await m_fs.exists(path);
     if (!present) {
         co_await saveIndex();
         co_return;
     }
     std::optional<DamagedFile> damage;
     try {
-        const QByteArray stored = co_await readRequiredBytes(fs_, path);
-        index_ = libraryFromText(path, stored);
+        const QByteArray stored = co_await readRequiredBytes(m_fs, path);
+        m_index = libraryFromText(path, stored);
     } catch (const DamagedFile &found) {
         damage = found;
     }
@@ -46,7 +46,7 @@ QCoro::Task<void> WorkspaceStore::init() {
 
 QCoro::Task<void> WorkspaceStore::saveIndex() {
     const QString path = libraryFile.toString();
-    const Json library = libraryToJson(index_);
+    const Json library = libraryToJson(m_index);
     co_await writeRecord(path, library);
 }
 
@@ -60,56 +60,56 @@ QCoro::Task<void> WorkspaceStore::writeRecordText(QString path, QString text, Hi
     ensureOpen();
     const qsizetype slash = path.indexOf(u'/');
     if (slash < 0) {
-        co_await fs_.write(path, text);
+        co_await m_fs.write(path, text);
         co_return;
     }
     const QString folder = path.left(slash);
-    co_await checkedWrite(fs_, folder, path, text, kind, &checksums_);
+    co_await checkedWrite(m_fs, folder, path, text, kind, &m_checksums);
 }
 
-void WorkspaceStore::report(std::exception_ptr failure) const { reportFailure(onError_, failure); }
+void WorkspaceStore::report(std::exception_ptr failure) const { reportFailure(m_onError, failure); }
 
 void WorkspaceStore::ensureOpen() const {
-    if (closed_) throw PersistError(QString(), QStringLiteral("The workspace is no longer open"));
+    if (m_closed) throw PersistError(QString(), QStringLiteral("The workspace is no longer open"));
 }
 
 std::optional<LibraryEntry> WorkspaceStore::entryOf(const QString &bookId) const {
-    for (const LibraryEntry &entry : index_.books)
+    for (const LibraryEntry &entry : m_index.books)
         if (entry.id == bookId) return entry;
     return std::nullopt;
 }
 
-void WorkspaceStore::beginSheetVisit(const QString &sheetId) { visits_.insert(sheetId, false); }
+void WorkspaceStore::beginSheetVisit(const QString &sheetId) { m_visits.insert(sheetId, false); }
 
-void WorkspaceStore::endSheetVisit(const QString &sheetId) { visits_.remove(sheetId); }
+void WorkspaceStore::endSheetVisit(const QString &sheetId) { m_visits.remove(sheetId); }
 
 void WorkspaceStore::watch(Persist persist) {
-    if (closed_) return;
-    persist_ = std::move(persist);
-    timedSave_->start();
+    if (m_closed) return;
+    m_persist = std::move(persist);
+    m_timedSave->start();
 }
 
-void WorkspaceStore::markDirty() { timedSave_->markDirty(); }
+void WorkspaceStore::markDirty() { m_timedSave->markDirty(); }
 
-bool WorkspaceStore::isDirty() const { return timedSave_->isDirty(); }
+bool WorkspaceStore::isDirty() const { return m_timedSave->isDirty(); }
 
-void WorkspaceStore::focusLost() { timedSave_->focusLost(); }
+void WorkspaceStore::focusLost() { m_timedSave->focusLost(); }
 
 QCoro::Task<void> WorkspaceStore::flush() {
     const auto lease = shared_from_this();
-    co_await timedSave_->flush();
+    co_await m_timedSave->flush();
 }
 
 QCoro::Task<void> WorkspaceStore::runningSaveEnded() {
     const auto lease = shared_from_this();
-    co_await timedSave_->runningSaveEnded();
+    co_await m_timedSave->runningSaveEnded();
 }
 
 void WorkspaceStore::close() {
-    closed_ = true;
-    timedSave_->stop();
-    persist_ = nullptr;
-    onError_ = nullptr;
+    m_closed = true;
+    m_timedSave->stop();
+    m_persist = nullptr;
+    m_onError = nullptr;
 }
 
 QCoro::Task<void> WorkspaceStore::runSavePass(std::weak_ptr<WorkspaceStore> store) {
@@ -120,14 +120,14 @@ QCoro::Task<void> WorkspaceStore::runSavePass(std::weak_ptr<WorkspaceStore> stor
 // later finds a save that was cut off; a failed pass leaves it on disk for that reason.
 QCoro::Task<void> WorkspaceStore::savePass() {
     ensureOpen();
-    const Persist persist = persist_;
-    const std::optional<QString> active = activeBookFolder_;
+    const Persist persist = m_persist;
+    const std::optional<QString> active = m_activeBookFolder;
     if (active) {
         const QStringList paths{twRel(*active, bookRecordFile)};
-        co_await writePendingMarker(fs_, *active, paths);
+        co_await writePendingMarker(m_fs, *active, paths);
     }
     co_await persist();
-    if (active) co_await clearPendingMarker(fs_, *active);
+    if (active) co_await clearPendingMarker(m_fs, *active);
 }
 
 } // namespace qf

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "book/model/desk.h"
+#include "model/desk/desk.h"
+#include "model/manuscript/book.h"
+#include "model/manuscript/outline.h"
+#include "model/manuscript/placement.h"
 #include "storage/cut_record.h"
 #include "storage/file_access.h"
 #include "storage/integrity.h"
 #include "storage/library_index.h"
 #include "storage/mirror_memo.h"
-#include "storage/model/book.h"
-#include "storage/model/outline.h"
-#include "storage/model/placement.h"
 #include "storage/pass_line.h"
 #include "storage/search.h"
 #include "storage/search_source.h"
@@ -74,11 +74,11 @@ public:
                                                              SaveTimerFactory timers = makeQtSaveTimer);
     ~WorkspaceStore() override;
 
-    const LibraryIndex &index() const { return index_; }
-    const std::optional<QString> &activeBookFolder() const { return activeBookFolder_; }
-    bool gitMarkdownExport() const { return gitMarkdownExport_; }
-    void setGitMarkdownExport(bool on) { gitMarkdownExport_ = on; }
-    FileAccess &files() { return fs_; }
+    const LibraryIndex &index() const { return m_index; }
+    const std::optional<QString> &activeBookFolder() const { return m_activeBookFolder; }
+    bool gitMarkdownExport() const { return m_gitMarkdownExport; }
+    void setGitMarkdownExport(bool on) { m_gitMarkdownExport = on; }
+    FileAccess &files() { return m_fs; }
 
     // The library.
     QCoro::Task<std::optional<Book>> loadBookMeta(QString bookId); // failures are reported, answering none
@@ -144,7 +144,7 @@ public:
     QCoro::Task<void> flush();
     QCoro::Task<void> runningSaveEnded(); // the timed save under way, if any, has ended; none is started
     void close();
-    bool isClosed() const { return closed_; }
+    bool isClosed() const { return m_closed; }
 
 public slots:
     void focusLost();
@@ -189,25 +189,25 @@ private:
     void ensureOpen() const;
     std::optional<LibraryEntry> entryOf(const QString &bookId) const;
 
-    FileAccess fs_;
-    StorageWorker &worker_;
-    StoreErrorSink onError_;
-    LibraryIndex index_;
-    std::optional<QString> activeBookFolder_;
-    bool gitMarkdownExport_ = false;
-    bool closed_ = false;
-    Persist persist_;
-    std::shared_ptr<TimedSave> timedSave_;
-    SheetCache sheets_;
-    QHash<QString, SearchRecords> searchRecords_; // by book folder
-    MirrorMemo mirrors_;
+    FileAccess m_fs;
+    StorageWorker &m_worker;
+    StoreErrorSink m_onError;
+    LibraryIndex m_index;
+    std::optional<QString> m_activeBookFolder;
+    bool m_gitMarkdownExport = false;
+    bool m_closed = false;
+    Persist m_persist;
+    std::shared_ptr<TimedSave> m_timedSave;
+    SheetCache m_sheets;
+    QHash<QString, SearchRecords> m_searchRecords; // by book folder
+    MirrorMemo m_mirrors;
     // Mirror passes and read-backs take turns: two passes at once trash each other's files and an
     // older one may end last; a read-back amid a pass takes the files just written for outside edits.
-    PassLine mirrorTurns_;
-    ChecksumMemo checksums_;
-    QHash<QString, bool> visits_;        // sheet id -> a revision was kept in this visit
-    QHash<QString, quint64> sheetWrites_; // sheet file -> number of the latest write begun
-    QSet<QString> damageTold_;            // damaged sheet files and order entries already reported
+    PassLine m_mirrorTurns;
+    ChecksumMemo m_checksums;
+    QHash<QString, bool> m_visits;        // sheet id -> a revision was kept in this visit
+    QHash<QString, quint64> m_sheetWrites; // sheet file -> number of the latest write begun
+    QSet<QString> m_damageTold;            // damaged sheet files and order entries already reported
 };
 
 } // namespace qf

@@ -45,29 +45,29 @@ QCoro::Task<std::optional<OpenBook>> WorkspaceStore::loadBook(QString bookId) {
     if (!book) co_return std::nullopt;
     OpenBook open{*entry, *book, {}, {}, {}, {}};
     open.structure = co_await readStructure(folder);
-    open.order = co_await readPlacementFile(fs_, folder);
+    open.order = co_await readPlacementFile(m_fs, folder);
     const QList<LegacyNote> notes = co_await loadNotes(folder);
     open.desk = co_await loadDesk(folder, notes);
     open.journal = co_await loadJournal(folder);
-    activeBookFolder_ = folder;
+    m_activeBookFolder = folder;
 
     co_await reportUnfinishedSave(folder);
     const bool placementChanged = co_await readBackOutsideEdits(folder);
-    if (placementChanged) open.order = co_await readPlacementFile(fs_, folder);
+    if (placementChanged) open.order = co_await readPlacementFile(m_fs, folder);
     co_return open;
 }
 
 QCoro::Task<Outline> WorkspaceStore::readStructure(QString folder) {
     const QString path = twRel(folder, outlineFile);
-    const std::optional<QByteArray> stored = co_await readRecordBytes(fs_, path);
+    const std::optional<QByteArray> stored = co_await readRecordBytes(m_fs, path);
     co_return outlineFromText(path, stored);
 }
 
 // What is found here is reported; it never stops the book from opening.
 QCoro::Task<void> WorkspaceStore::reportUnfinishedSave(QString folder) {
     try {
-        const bool unfinished = co_await checkUnfinishedSave(fs_, folder);
-        if (unfinished && onError_) onError_(StorageError(unfinishedSaveText(folder)));
+        const bool unfinished = co_await checkUnfinishedSave(m_fs, folder);
+        if (unfinished && m_onError) m_onError(StorageError(unfinishedSaveText(folder)));
     } catch (...) {
         report(std::current_exception());
     }
@@ -76,7 +76,7 @@ QCoro::Task<void> WorkspaceStore::reportUnfinishedSave(QString folder) {
 // Answers whether the placement changed: an outside edit longer than its sheet adds sheets after it.
 QCoro::Task<bool> WorkspaceStore::readBackOutsideEdits(QString folder) {
     const auto readBack = [this, folder] { return readBackInTurn(folder); };
-    const bool changed = co_await mirrorTurns_.run(readBack);
+    const bool changed = co_await m_mirrorTurns.run(readBack);
     co_return changed;
 }
 
@@ -84,10 +84,10 @@ QCoro::Task<bool> WorkspaceStore::readBackInTurn(QString folder) {
     const LoadSheet load = [this, folder](QString sheetId) { return loadSheet(folder, std::move(sheetId)); };
     const SaveSheet save = [this, folder](SheetRecord record) { return saveSheetQuietly(folder, std::move(record)); };
     try {
-        const ReadBackReport found = co_await importExternalEdits(fs_, folder, load, save);
-        if (!found.conflicts.isEmpty() && onError_) onError_(StorageError(conflictsText(found.conflicts.size())));
+        const ReadBackReport found = co_await importExternalEdits(m_fs, folder, load, save);
+        if (!found.conflicts.isEmpty() && m_onError) m_onError(StorageError(conflictsText(found.conflicts.size())));
         for (const auto &[file, kept] : found.legacyFiles)
-            if (onError_) onError_(legacyFileReport(file, kept));
+            if (m_onError) m_onError(legacyFileReport(file, kept));
         // The files kept aside are written anew, in UTF-8, from the sheets.
         if (!found.legacyFiles.isEmpty()) co_await writeMirrorsInTurn(folder);
         co_return !found.addedSheets.isEmpty();
@@ -105,10 +105,10 @@ QCoro::Task<void> WorkspaceStore::saveSheetQuietly(QString folder, SheetRecord r
 // bookkeeping folder, and the old files stay where they are.
 QCoro::Task<void> WorkspaceStore::maybeMigrateBook(QString folder) {
     const QString record = twRel(folder, bookRecordFile);
-    const bool current = co_await fs_.exists(record);
+    const bool current = co_await m_fs.exists(record);
     if (current) co_return;
     const QString oldRecord = bookRel(folder, oldBookRecord);
-    const bool old = co_await fs_.exists(oldRecord);
+    const bool old = co_await m_fs.exists(oldRecord);
     if (!old) co_return;
 
     co_await ensureBookDirs(folder);
@@ -129,20 +129,20 @@ QCoro::Task<void> WorkspaceStore::maybeMigrateBook(QString folder) {
 }
 
 QCoro::Task<void> WorkspaceStore::copyIfExists(QString from, QString to) {
-    const bool present = co_await fs_.exists(from);
+    const bool present = co_await m_fs.exists(from);
     if (!present) co_return;
-    const QString text = co_await fs_.read(from);
+    const QString text = co_await m_fs.read(from);
     ensureOpen();
-    co_await fs_.write(to, text);
+    co_await m_fs.write(to, text);
 }
 
 // Every ".json" file, not folder, of `from`; the target folder is made first.
 QCoro::Task<void> WorkspaceStore::copyRecordFolder(QString from, QString to) {
     ensureOpen();
-    co_await fs_.mkdir(to);
-    const bool present = co_await fs_.exists(from);
+    co_await m_fs.mkdir(to);
+    const bool present = co_await m_fs.exists(from);
     if (!present) co_return;
-    const QList<ListEntry> entries = co_await fs_.list(from);
+    const QList<ListEntry> entries = co_await m_fs.list(from);
     for (const ListEntry &entry : entries) {
         if (entry.is_dir || !entry.name.endsWith(QStringLiteral(".json"))) continue;
         const QString source = from + u'/' + entry.name;
@@ -166,14 +166,14 @@ QCoro::Task<void> WorkspaceStore::ensureBookDirs(QString folder) {
         bookRel(folder, importOriginalsFolder),
         bookRel(folder, trashFolder),
     };
-    for (const QString &path : folders) co_await fs_.mkdir(path);
+    for (const QString &path : folders) co_await m_fs.mkdir(path);
 }
 
 // The mirror is made from the files, not from what a screen holds in memory.
 QCoro::Task<void> WorkspaceStore::writeMirrors(QString folder) {
     const auto lease = shared_from_this();
     const auto pass = [this, folder] { return writeMirrorsInTurn(folder); };
-    co_await mirrorTurns_.run(pass);
+    co_await m_mirrorTurns.run(pass);
 }
 
 QCoro::Task<void> WorkspaceStore::writeMirrorsInTurn(QString folder) {
@@ -182,7 +182,7 @@ QCoro::Task<void> WorkspaceStore::writeMirrorsInTurn(QString folder) {
     if (!book) co_return;
     MirrorBook source{folder, *book, {}, {}, {}, {}, {}, {}};
     source.outline = co_await readStructure(folder);
-    source.placement = co_await readPlacementFile(fs_, folder);
+    source.placement = co_await readPlacementFile(m_fs, folder);
     source.journal = co_await loadJournal(folder);
     source.desk = co_await loadDesk(folder);
     QStringList damaged;
@@ -194,14 +194,14 @@ QCoro::Task<void> WorkspaceStore::writeMirrorsInTurn(QString folder) {
         source.texts.insert(sheet.head.id, sheet.text);
     }
     ensureOpen();
-    const MirrorOptions options{gitMarkdownExport_};
-    co_await qf::writeMirrors(fs_, std::move(source), options, mirrors_);
+    const MirrorOptions options{m_gitMarkdownExport};
+    co_await qf::writeMirrors(m_fs, std::move(source), options, m_mirrors);
 }
 
 QCoro::Task<QString> WorkspaceStore::backupBook(QString folder) {
     const auto lease = shared_from_this();
     ensureOpen();
-    co_return co_await archiveBook(fs_, folder);
+    co_return co_await archiveBook(m_fs, folder);
 }
 
 QCoro::Task<QStringList> WorkspaceStore::importPlainText(QString folder, QString fileName, QString text,
@@ -210,7 +210,7 @@ QCoro::Task<QStringList> WorkspaceStore::importPlainText(QString folder, QString
     ensureOpen();
     const SaveSheet save = [this, folder](SheetRecord record) { return saveSheetQuietly(folder, std::move(record)); };
     const RewriteMirror rewrite = [this, folder] { return writeMirrors(folder); };
-    co_return co_await qf::importPlainText(fs_, folder, fileName, text, chapterId, save, rewrite, progress);
+    co_return co_await qf::importPlainText(m_fs, folder, fileName, text, chapterId, save, rewrite, progress);
 }
 
 } // namespace qf

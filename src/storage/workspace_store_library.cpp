@@ -1,7 +1,7 @@
 #include "storage/workspace_store.h"
 
+#include "model/manuscript/folder_name.h"
 #include "storage/json_read.h"
-#include "storage/model/folder_name.h"
 #include "storage/record_json.h"
 #include "storage/record_read.h"
 #include "storage/workspace_paths.h"
@@ -34,7 +34,7 @@ QCoro::Task<std::optional<Book>> WorkspaceStore::loadBookMeta(QString bookId) {
 
 QCoro::Task<std::optional<Book>> WorkspaceStore::readBook(QString folder) {
     const QString path = twRel(folder, bookRecordFile);
-    const std::optional<QByteArray> stored = co_await readRecordBytes(fs_, path);
+    const std::optional<QByteArray> stored = co_await readRecordBytes(m_fs, path);
     co_return bookFromText(path, stored);
 }
 
@@ -42,10 +42,10 @@ QCoro::Task<std::optional<Book>> WorkspaceStore::readBook(QString folder) {
 // the top of the workspace, so a folder left by a book the library no longer lists is never written over.
 QCoro::Task<QStringList> WorkspaceStore::takenFolderNames(QString ownFolder) {
     QStringList taken;
-    for (const LibraryEntry &entry : index_.books)
+    for (const LibraryEntry &entry : m_index.books)
         if (entry.folderName != ownFolder) taken.append(entry.folderName);
     const QString root;
-    const QList<ListEntry> present = co_await fs_.list(root);
+    const QList<ListEntry> present = co_await m_fs.list(root);
     for (const ListEntry &entry : present)
         if (entry.name != ownFolder) taken.append(entry.name);
     co_return taken;
@@ -71,8 +71,8 @@ QCoro::Task<Book> WorkspaceStore::createBook(QString title) {
     for (const auto &[path, record] : records) co_await writeRecord(path, record);
     co_await writeMirrors(folder);
 
-    index_.books.append({book.id, folder, nowMs()});
-    index_.lastBookId = book.id;
+    m_index.books.append({book.id, folder, nowMs()});
+    m_index.lastBookId = book.id;
     co_await saveIndex();
     co_return book;
 }
@@ -87,16 +87,16 @@ QCoro::Task<Book> WorkspaceStore::renameBookFolder(Book book, QString title) {
     const QStringList taken = co_await takenFolderNames(old);
     const QString renamed = uniqueFolderName(trimmed, taken);
     if (renamed != old) {
-        const bool present = co_await fs_.exists(old);
-        if (present) co_await fs_.rename(old, renamed);
+        const bool present = co_await m_fs.exists(old);
+        if (present) co_await m_fs.rename(old, renamed);
         else co_await ensureBookDirs(renamed);
-        for (LibraryEntry &entry : index_.books)
+        for (LibraryEntry &entry : m_index.books)
             if (entry.id == book.id) entry.folderName = renamed;
-        if (activeBookFolder_ == old) activeBookFolder_ = renamed;
+        if (m_activeBookFolder == old) m_activeBookFolder = renamed;
         book.folderName = renamed;
-        sheets_.clear();
-        searchRecords_.clear();
-        mirrors_.clear();
+        m_sheets.clear();
+        m_searchRecords.clear();
+        m_mirrors.clear();
         co_await saveIndex();
     }
     book.title = trimmed;
@@ -111,12 +111,12 @@ QCoro::Task<Book> WorkspaceStore::saveBook(Book book, bool mirrors) {
     const QString path = twRel(book.folderName, bookRecordFile);
     const Json record = bookToJson(book);
     co_await writeRecord(path, record);
-    const auto entry = std::find_if(index_.books.begin(), index_.books.end(),
+    const auto entry = std::find_if(m_index.books.begin(), m_index.books.end(),
                                     [&](const LibraryEntry &candidate) { return candidate.id == book.id; });
-    if (entry != index_.books.end()) {
+    if (entry != m_index.books.end()) {
         entry->folderName = book.folderName;
         entry->lastOpened = now;
-        index_.lastBookId = book.id;
+        m_index.lastBookId = book.id;
         co_await saveIndex();
     }
     if (mirrors) co_await writeMirrors(book.folderName);
@@ -143,7 +143,7 @@ QCoro::Task<QList<ListedBook>> WorkspaceStore::listShelved() {
 }
 
 QCoro::Task<QList<ListedBook>> WorkspaceStore::listBooks(bool shelved) {
-    const QList<LibraryEntry> entries = index_.books;
+    const QList<LibraryEntry> entries = m_index.books;
     QList<ListedBook> listed;
     for (const LibraryEntry &entry : entries) {
         const std::optional<ListedBook> book = co_await listedBook(entry);

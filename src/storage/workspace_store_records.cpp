@@ -1,10 +1,10 @@
 #include "storage/workspace_store.h"
 
-#include "book/model/desk_geometry.h"
-#include "book/model/desk_items.h"
-#include "book/model/desk_links.h"
+#include "model/desk/desk_geometry.h"
+#include "model/desk/desk_items.h"
+#include "model/desk/desk_links.h"
+#include "model/manuscript/journal.h"
 #include "storage/json_read.h"
-#include "storage/model/journal.h"
 #include "storage/record_json.h"
 #include "storage/record_read.h"
 #include "storage/workspace_paths.h"
@@ -72,15 +72,15 @@ QCoro::Task<void> WorkspaceStore::saveDesk(QString folder, Desk desk, bool mirro
 QCoro::Task<QList<JournalEntry>> WorkspaceStore::loadJournal(QString folder) {
     const auto lease = shared_from_this();
     const QString path = twRel(folder, journalFile);
-    const std::optional<QByteArray> stored = co_await readRecordBytes(fs_, path);
+    const std::optional<QByteArray> stored = co_await readRecordBytes(m_fs, path);
     if (std::optional<QList<JournalEntry>> entries = journalFromText(path, stored)) {
         sortNewestFirst(*entries, [](const JournalEntry &entry) { return entry.createdAt; });
         co_return *entries;
     }
     const QString oldPath = bookRel(folder, oldJournalText);
-    const bool old = co_await fs_.exists(oldPath);
+    const bool old = co_await m_fs.exists(oldPath);
     if (!old) co_return QList<JournalEntry>();
-    const QString text = co_await fs_.read(oldPath);
+    const QString text = co_await m_fs.read(oldPath);
     const QList<JournalEntry> entries = parseJournalText(text);
     const Json record = journalToJson(entries);
     co_await writeRecord(path, record);
@@ -97,7 +97,7 @@ QCoro::Task<void> WorkspaceStore::saveJournal(QString folder, QList<JournalEntry
 QCoro::Task<QList<LegacyNote>> WorkspaceStore::loadNotes(QString folder) {
     const auto lease = shared_from_this();
     const QString notesFolder = bookRel(folder, legacyNotesFolder);
-    QList<LegacyNote> notes = co_await readRecordFolder<LegacyNote>(fs_, notesFolder, legacyNoteFromText);
+    QList<LegacyNote> notes = co_await readRecordFolder<LegacyNote>(m_fs, notesFolder, legacyNoteFromText);
     sortNewestFirst(notes, [](const LegacyNote &note) { return note.createdAt; });
     co_return notes;
 }
@@ -108,9 +108,9 @@ QCoro::Task<Desk> WorkspaceStore::loadDesk(QString folder, std::optional<QList<L
     const auto lease = shared_from_this();
     const QString path = twRel(folder, deskFile);
     Desk desk;
-    const bool present = co_await fs_.exists(path);
+    const bool present = co_await m_fs.exists(path);
     if (present) {
-        const QByteArray stored = co_await readRequiredBytes(fs_, path);
+        const QByteArray stored = co_await readRequiredBytes(m_fs, path);
         desk = deskFromText(path, stored);
     } else {
         QList<LegacyNote> legacy;
@@ -129,7 +129,7 @@ QCoro::Task<Desk> WorkspaceStore::loadDesk(QString folder, std::optional<QList<L
 QCoro::Task<QList<CutRecord>> WorkspaceStore::loadCut(QString folder) {
     const auto lease = shared_from_this();
     const QString cutPath = twRel(folder, cutFolder);
-    QList<CutRecord> cut = co_await readRecordFolder<CutRecord>(fs_, cutPath, cutRecordFromText);
+    QList<CutRecord> cut = co_await readRecordFolder<CutRecord>(m_fs, cutPath, cutRecordFromText);
     sortNewestFirst(cut, [](const CutRecord &record) { return record.cutAt; });
     co_return cut;
 }
@@ -138,7 +138,7 @@ QCoro::Task<void> WorkspaceStore::saveCut(QString folder, CutRecord record) {
     const auto lease = shared_from_this();
     ensureOpen();
     const QString cutPath = twRel(folder, cutFolder);
-    co_await fs_.mkdir(cutPath);
+    co_await m_fs.mkdir(cutPath);
     const QString path = recordFile(folder, cutFolder, record.id);
     const Json stored = cutRecordToJson(record);
     co_await writeRecord(path, stored);
@@ -148,7 +148,7 @@ QCoro::Task<void> WorkspaceStore::removeCut(QString folder, QString cutId) {
     const auto lease = shared_from_this();
     ensureOpen();
     const QString path = recordFile(folder, cutFolder, cutId);
-    co_await moveToTrash(fs_, folder, path);
+    co_await moveToTrash(m_fs, folder, path);
 }
 
 } // namespace qf

@@ -31,17 +31,17 @@ QString damagedBookText(const DamagedFile &damage, bool restorable) {
 // Nothing of the damaged file is lost: it is renamed, never written over.
 QCoro::Task<void> WorkspaceStore::rebuildLibrary(QString damaged) {
     const QString keptAs = QStringLiteral("library.damaged-%1.json").arg(nowMs());
-    co_await fs_.rename(damaged, keptAs);
-    index_ = {};
+    co_await m_fs.rename(damaged, keptAs);
+    m_index = {};
     const QString root;
-    const QList<ListEntry> entries = co_await fs_.list(root);
+    const QList<ListEntry> entries = co_await m_fs.list(root);
     for (const ListEntry &entry : entries) {
         if (!entry.is_dir || entry.name.startsWith(u'.')) continue;
         const QString folder = entry.name;
         const QString record = twRel(folder, bookRecordFile);
         const QString oldRecord = bookRel(folder, oldBookRecord);
-        const bool current = co_await fs_.exists(record);
-        const bool old = co_await fs_.exists(oldRecord);
+        const bool current = co_await m_fs.exists(record);
+        const bool old = co_await m_fs.exists(oldRecord);
         if (!current && !old) continue;
         // A book whose record cannot be read either is listed by its folder name, marked damaged.
         LibraryEntry found{folder, folder, 0};
@@ -51,14 +51,14 @@ QCoro::Task<void> WorkspaceStore::rebuildLibrary(QString damaged) {
             if (book) found = {book->id, folder, book->updatedAt};
         } catch (const DamagedFile &) {
         }
-        index_.books.append(found);
+        m_index.books.append(found);
     }
     co_await saveIndex();
-    if (onError_) onError_(RepairNotice(damaged, rebuiltText(keptAs, index_.books.size())));
+    if (m_onError) m_onError(RepairNotice(damaged, rebuiltText(keptAs, m_index.books.size())));
 }
 
 QCoro::Task<std::optional<Book>> WorkspaceStore::readBookAt(QString path) {
-    const std::optional<QByteArray> stored = co_await readRecordBytes(fs_, path);
+    const std::optional<QByteArray> stored = co_await readRecordBytes(m_fs, path);
     co_return bookFromText(path, stored);
 }
 
@@ -85,9 +85,9 @@ QCoro::Task<std::optional<ListedBook>> WorkspaceStore::listedBook(LibraryEntry e
 // The newest archive copy of the book folder whose book record reads.
 QCoro::Task<std::optional<Book>> WorkspaceStore::newestArchivedBook(QString folder) {
     const QString root = archiveRoot.toString();
-    const bool present = co_await fs_.exists(root);
+    const bool present = co_await m_fs.exists(root);
     if (!present) co_return std::nullopt;
-    QList<ListEntry> copies = co_await fs_.list(root);
+    QList<ListEntry> copies = co_await m_fs.list(root);
     std::reverse(copies.begin(), copies.end()); // named by the time of the copy: the newest last
     for (const ListEntry &copy : copies) {
         if (!copy.is_dir || !copy.name.startsWith(folder + QStringLiteral("--"))) continue;
@@ -110,12 +110,12 @@ QCoro::Task<Book> WorkspaceStore::restoreBookRecord(QString bookId) {
     const QString path = twRel(folder, bookRecordFile);
     std::optional<Book> copy = co_await newestArchivedBook(folder);
     if (!copy) throw PersistError(path, QStringLiteral("this book record has no archive copy to restore"));
-    co_await moveToTrash(fs_, folder, path);
+    co_await moveToTrash(m_fs, folder, path);
     copy->folderName = folder;
     // A library rebuilt while the record was damaged knew the book by its folder name only.
-    for (LibraryEntry &listed : index_.books)
+    for (LibraryEntry &listed : m_index.books)
         if (listed.id == bookId) listed.id = copy->id;
-    if (index_.lastBookId == bookId) index_.lastBookId = copy->id;
+    if (m_index.lastBookId == bookId) m_index.lastBookId = copy->id;
     co_return co_await saveBook(*copy, true);
 }
 

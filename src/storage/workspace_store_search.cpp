@@ -15,7 +15,7 @@ QCoro::Task<QList<SearchHit>> WorkspaceStore::search(QString query) {
     const QString needle = searchNeedle(query);
     QList<SearchHit> hits;
     if (needle.isEmpty()) co_return hits;
-    const QList<LibraryEntry> entries = index_.books;
+    const QList<LibraryEntry> entries = m_index.books;
     for (const LibraryEntry &entry : entries) {
         if (hits.size() >= maxSearchHits) break;
         const std::optional<SearchableBook> book = co_await readSearchable(entry);
@@ -30,19 +30,19 @@ QCoro::Task<QList<SearchHit>> WorkspaceStore::search(QString query) {
 QCoro::Task<std::optional<SearchableBook>> WorkspaceStore::readSearchable(LibraryEntry entry) {
     const QString folder = entry.folderName;
     std::optional<SearchRecords> known;
-    if (const auto cached = searchRecords_.constFind(folder); cached != searchRecords_.constEnd()) known = *cached;
+    if (const auto cached = m_searchRecords.constFind(folder); cached != m_searchRecords.constEnd()) known = *cached;
     const QFuture<SearchScan> scanning =
-        worker_.run([watch = sheets_.watch(), root = fs_.root(), folder, known, sheets = sheets_.known(folder)] {
+        m_worker.run([watch = m_sheets.watch(), root = m_fs.root(), folder, known, sheets = m_sheets.known(folder)] {
             return scanSearchable(*watch, root, folder, known, sheets);
         });
     const SearchScan scan = co_await scanning;
     if (scan.failure) std::rethrow_exception(scan.failure);
     if (!scan.records) {
-        searchRecords_.remove(folder);
+        m_searchRecords.remove(folder);
         co_return co_await readSearchableAnew(folder);
     }
-    searchRecords_.insert(folder, *scan.records);
-    SheetCache::Found found = sheets_.take(folder, scan.sheetIds, scan.sheets);
+    m_searchRecords.insert(folder, *scan.records);
+    SheetCache::Found found = m_sheets.take(folder, scan.sheetIds, scan.sheets);
     co_await tellDamaged(folder, found.damaged);
     const SearchRecords &records = *scan.records;
     co_return SearchableBook{records.book, records.structure, records.desk, std::move(found.sheets)};
@@ -55,7 +55,7 @@ QCoro::Task<std::optional<SearchableBook>> WorkspaceStore::readSearchableAnew(QS
     if (!book) co_return std::nullopt;
     SearchableBook searchable{*book, {}, {}, {}};
     searchable.structure = co_await readStructure(folder);
-    const Placement order = co_await readPlacementFile(fs_, folder);
+    const Placement order = co_await readPlacementFile(m_fs, folder);
     searchable.desk = co_await loadDesk(folder);
     searchable.sheets = co_await loadSheetSummaries(folder, order);
     co_return searchable;

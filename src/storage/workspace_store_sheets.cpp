@@ -17,7 +17,7 @@ QCoro::Task<std::optional<SheetRecord>> WorkspaceStore::loadSheet(QString folder
     try {
         if (!isFileId(sheetId)) throw unusableSheetId(folder, sheetId);
         const QString path = recordFile(folder, sheetsFolder, sheetId);
-        std::optional<SheetRecord> record = co_await readSheetRecordFile(fs_, path);
+        std::optional<SheetRecord> record = co_await readSheetRecordFile(m_fs, path);
         co_return record;
     } catch (const DamagedFile &found) {
         damage = found;
@@ -35,26 +35,26 @@ QCoro::Task<SheetRecord> WorkspaceStore::saveSheet(QString folder, SheetRecord r
     const QString path = recordFile(folder, sheetsFolder, record.id);
     const QString text = sheetText(record.sheet);
     const QStringList ids{record.id};
-    const SheetCache::Found found = co_await sheets_.summaries(fs_, worker_, folder, ids);
+    const SheetCache::Found found = co_await m_sheets.summaries(m_fs, m_worker, folder, ids);
     // A damaged file is never written over: it is restored, through the trash, or left as it is.
     if (!found.damaged.isEmpty()) throw found.damaged.first().file;
     const QList<SheetSummary> &stored = found.sheets;
     if (!stored.isEmpty() && stored.first().text != text) {
         const SheetRecord &previous = stored.first().head;
         if (!record.variantOf) record.variantOf = previous.variantOf.value_or(previous.id);
-        const auto visit = visits_.constFind(record.id);
-        if (visit == visits_.constEnd() || !*visit) co_await keepRevisionOf(folder, record.id);
+        const auto visit = m_visits.constFind(record.id);
+        if (visit == m_visits.constEnd() || !*visit) co_await keepRevisionOf(folder, record.id);
     }
 
     const QString sheets = twRel(folder, sheetsFolder);
-    co_await fs_.mkdir(sheets);
-    const quint64 write = ++sheetWrites_[path];
+    co_await m_fs.mkdir(sheets);
+    const quint64 write = ++m_sheetWrites[path];
     // A full page is megabytes of JSON: laid out and hashed on the storage worker, away from the typing,
     // and handed to the file as the bytes it becomes.
-    const QFuture<RecordBytes> layingOut = worker_.run([record] { return recordBytes(sheetRecordText(record)); });
+    const QFuture<RecordBytes> layingOut = m_worker.run([record] { return recordBytes(sheetRecordText(record)); });
     const RecordBytes json = co_await layingOut;
     ensureOpen();
-    co_await checkedWrite(fs_, folder, path, json, HistoryKind::Sheet, &checksums_);
+    co_await checkedWrite(m_fs, folder, path, json, HistoryKind::Sheet, &m_checksums);
     SheetSummary written = summarize(record, text);
     co_await rememberSheet(folder, record.id, write, std::move(written));
     if (mirrors) co_await writeMirrors(folder);
@@ -65,18 +65,18 @@ QCoro::Task<void> WorkspaceStore::keepRevisionOf(QString folder, QString sheetId
     const std::optional<SheetRecord> stored = co_await loadSheet(folder, sheetId);
     if (!stored) co_return;
     ensureOpen();
-    co_await writeRevision(fs_, folder, *stored);
-    if (visits_.contains(sheetId)) visits_.insert(sheetId, true);
+    co_await writeRevision(m_fs, folder, *stored);
+    if (m_visits.contains(sheetId)) m_visits.insert(sheetId, true);
 }
 
 // The file now holds the record, unless another save of it began meanwhile: then the file holds that
 // save's text, which that save remembers.
 QCoro::Task<void> WorkspaceStore::rememberSheet(QString folder, QString sheetId, quint64 write, SheetSummary summary) {
     const QString path = recordFile(folder, sheetsFolder, sheetId);
-    const std::optional<FileStamp> stamp = co_await fs_.stamp(path);
-    if (sheetWrites_.value(path) != write) co_return;
-    if (stamp) sheets_.remember(folder, sheetId, *stamp, std::move(summary));
-    else sheets_.forget(folder, sheetId);
+    const std::optional<FileStamp> stamp = co_await m_fs.stamp(path);
+    if (m_sheetWrites.value(path) != write) co_return;
+    if (stamp) m_sheets.remember(folder, sheetId, *stamp, std::move(summary));
+    else m_sheets.forget(folder, sheetId);
 }
 
 QCoro::Task<QList<SheetRecord>> WorkspaceStore::loadAllSheets(QString folder, Placement order) {
@@ -107,7 +107,7 @@ QCoro::Task<QList<SheetSummary>> WorkspaceStore::readSummaries(QString folder, P
 
 QCoro::Task<QList<SheetSummary>> WorkspaceStore::readSummariesOf(QString folder, QStringList ids,
                                                                  QStringList *damagedIds) {
-    SheetCache::Found found = co_await sheets_.summaries(fs_, worker_, folder, ids);
+    SheetCache::Found found = co_await m_sheets.summaries(m_fs, m_worker, folder, ids);
     if (damagedIds)
         for (const SheetCache::Damage &damage : found.damaged) damagedIds->append(damage.sheetId);
     co_await tellDamaged(folder, found.damaged);
@@ -117,16 +117,16 @@ QCoro::Task<QList<SheetSummary>> WorkspaceStore::readSummariesOf(QString folder,
 QCoro::Task<void> WorkspaceStore::tellDamaged(QString folder, QList<SheetCache::Damage> damaged) {
     for (const SheetCache::Damage &damage : damaged) {
         const QString told = damage.file.path() + u'\n' + damage.sheetId;
-        if (damageTold_.contains(told)) continue;
-        damageTold_.insert(told);
+        if (m_damageTold.contains(told)) continue;
+        m_damageTold.insert(told);
         const bool usable = isFileId(damage.sheetId);
         std::optional<SheetRecord> revision;
         if (usable) revision = co_await newestRevision(folder, damage.sheetId);
         const QString advice = revision ? QStringLiteral("; the sheet is left out and its last revision can be restored")
                                : usable ? QStringLiteral("; the sheet is left out and has no revision to restore")
                                         : QString();
-        if (onError_)
-            onError_(DamagedSheet(folder, damage.sheetId, damage.file.path(), damage.file.message() + advice,
+        if (m_onError)
+            m_onError(DamagedSheet(folder, damage.sheetId, damage.file.path(), damage.file.message() + advice,
                                   damage.file.cause(), revision.has_value()));
     }
 }
@@ -134,16 +134,16 @@ QCoro::Task<void> WorkspaceStore::tellDamaged(QString folder, QList<SheetCache::
 // The sheet as the revision saved last holds it; revisions that cannot be read are passed over.
 QCoro::Task<std::optional<SheetRecord>> WorkspaceStore::newestRevision(QString folder, QString sheetId) {
     const QString revisions = twRel(folder, revisionsFolder, sheetId);
-    const bool present = co_await fs_.exists(revisions);
+    const bool present = co_await m_fs.exists(revisions);
     if (!present) co_return std::nullopt;
-    const QList<ListEntry> entries = co_await fs_.list(revisions);
+    const QList<ListEntry> entries = co_await m_fs.list(revisions);
     std::optional<SheetRecord> newest;
     qint64 newestAt = 0;
     for (const ListEntry &entry : entries) {
         if (entry.is_dir || !entry.name.endsWith(QStringLiteral(".json"))) continue;
         try {
             const QString path = revisions + u'/' + entry.name;
-            const Json stored = co_await readJsonRequired(fs_, path);
+            const Json stored = co_await readJsonRequired(m_fs, path);
             const qint64 savedAt = stored.is_object() ? json_fields::time(stored, "savedAt") : 0;
             const Json *sheet = stored.is_object() ? json_fields::field(stored, "sheet") : nullptr;
             std::optional<SheetRecord> record = sheet ? sheetRecordFromJson(*sheet) : std::nullopt;
@@ -164,9 +164,9 @@ QCoro::Task<SheetRecord> WorkspaceStore::restoreSheet(QString folder, QString sh
     const QString path = recordFile(folder, sheetsFolder, sheetId);
     const std::optional<SheetRecord> revision = co_await newestRevision(folder, sheetId);
     if (!revision) throw PersistError(path, QStringLiteral("this sheet has no revision to restore"));
-    co_await moveToTrash(fs_, folder, path);
-    sheets_.forget(folder, sheetId);
-    damageTold_.remove(path + u'\n' + sheetId);
+    co_await moveToTrash(m_fs, folder, path);
+    m_sheets.forget(folder, sheetId);
+    m_damageTold.remove(path + u'\n' + sheetId);
     co_return co_await saveSheet(folder, *revision, true);
 }
 

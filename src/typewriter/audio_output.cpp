@@ -1,7 +1,7 @@
 #include "typewriter/audio_output.h"
 
+#include "model/machine/mixer.h"
 #include "typewriter/audio_sink.h"
-#include "typewriter/model/mixer.h"
 
 #include <QCoreApplication>
 #include <QDir>

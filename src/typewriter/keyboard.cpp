@@ -26,7 +26,7 @@ bool isEnterKey(const QKeyEvent &event) { return event.key() == Qt::Key_Return |
 // where a key can be taken for the machine, and taken only once.
 class KeyboardFilter : public QObject {
 public:
-    KeyboardFilter(KeyboardHandlers handlers, QObject *parent) : QObject(parent), handlers_(std::move(handlers)) {}
+    KeyboardFilter(KeyboardHandlers handlers, QObject *parent) : QObject(parent), m_handlers(std::move(handlers)) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -42,7 +42,7 @@ protected:
     }
 
 private:
-    bool listening() const { return !handlers_.listening || handlers_.listening(); }
+    bool listening() const { return !m_handlers.listening || m_handlers.listening(); }
 
     static bool isMachineKey(const QKeyEvent &event) {
         return isMarginReleaseKey(event) || isEnterKey(event) || event.key() == Qt::Key_Backspace ||
@@ -59,31 +59,31 @@ private:
     // Returns whether the key's ordinary action is suppressed.
     bool keyDown(const QKeyEvent &event) const {
         if (isMarginReleaseKey(event)) {
-            call(handlers_.onMarginRelease, event);
+            call(m_handlers.onMarginRelease, event);
             return true;
         }
         if (event.key() == Qt::Key_Shift) {
-            if (!event.isAutoRepeat() && handlers_.onShift) handlers_.onShift(true, event);
+            if (!event.isAutoRepeat() && m_handlers.onShift) m_handlers.onShift(true, event);
             return false;
         }
         if (isEnterKey(event)) {
-            call(handlers_.onEnter, event);
+            call(m_handlers.onEnter, event);
             return true;
         }
         if (event.key() == Qt::Key_Backspace) {
-            call(handlers_.onBackspace, event);
+            call(m_handlers.onBackspace, event);
             return true;
         }
         if (isPrintableKey(event)) {
             // A held key strikes once.
-            if (!event.isAutoRepeat() && handlers_.onPrintable) handlers_.onPrintable(event.text(), event);
+            if (!event.isAutoRepeat() && m_handlers.onPrintable) m_handlers.onPrintable(event.text(), event);
             return true;
         }
         return false;
     }
 
     bool keyUp(const QKeyEvent &event) const {
-        if (event.key() == Qt::Key_Shift && !event.isAutoRepeat() && handlers_.onShift) handlers_.onShift(false, event);
+        if (event.key() == Qt::Key_Shift && !event.isAutoRepeat() && m_handlers.onShift) m_handlers.onShift(false, event);
         return false;
     }
 
@@ -91,7 +91,7 @@ private:
         if (handler) handler(event);
     }
 
-    KeyboardHandlers handlers_;
+    KeyboardHandlers m_handlers;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/machine/sheet.h"
 #include "typewriter/machine_panel_fade.h"
-#include "typewriter/model/sheet.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "typewriter/paper_chrome.h"
 
-#include "typewriter/model/machine.h"
-#include "typewriter/model/page_geometry.h"
+#include "model/machine/machine.h"
+#include "model/machine/page_geometry.h"
 #include "typewriter/paper_shadow.h"
 
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "typewriter/paper_glyph.h"
 
-#include "typewriter/model/page_geometry.h"
-#include "typewriter/model/typefaces.h"
+#include "model/machine/page_geometry.h"
+#include "model/machine/typefaces.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "typewriter/paper_view.h"
 
-#include "typewriter/model/machine.h"
+#include "model/machine/machine.h"
 #include "typewriter/paper_desk.h"
 #include "typewriter/platen_knob.h"
 

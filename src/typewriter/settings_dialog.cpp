@@ -1,10 +1,10 @@
 #include "typewriter/settings_dialog.h"
 
+#include "model/machine/typefaces.h"
 #include "theme/faces.h"
 #include "theme/metrics.h"
 #include "theme/palette.h"
 #include "theme/theme_button.h"
-#include "typewriter/model/typefaces.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "typewriter/model/machine_settings.h"
+#include "model/machine/machine_settings.h"
 
 #include <QDialog>
 

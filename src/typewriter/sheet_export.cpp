@@ -1,6 +1,6 @@
 #include "typewriter/sheet_export.h"
 
-#include "typewriter/model/machine.h"
+#include "model/machine/machine.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/machine/sheet.h"
 #include "typewriter/downloader.h"
-#include "typewriter/model/sheet.h"
 #include "typewriter/strike_drawing.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "typewriter/model/mixer.h"
+#include "model/machine/mixer.h"
 #include "typewriter/sound_engine_samples.h"
 #include "typewriter/typing_targets.h"
 

@@ -1,6 +1,6 @@
 #include "typewriter/sound_engine_samples.h"
 
-#include "typewriter/model/wav.h"
+#include "model/machine/wav.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "typewriter/model/mixer_sample.h"
+#include "model/machine/mixer_sample.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "typewriter/strike_drawing.h"
 
-#include "typewriter/model/typefaces.h"
+#include "model/machine/typefaces.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "typewriter/model/machine.h"
-#include "typewriter/model/machine_settings.h"
+#include "model/machine/machine.h"
+#include "model/machine/machine_settings.h"
 #include "typewriter/visit_flows.h"
 
 #include <QPointer>

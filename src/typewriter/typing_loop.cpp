@@ -1,7 +1,7 @@
 #include "typewriter/typing_loop.h"
 
-#include "typewriter/model/machine.h"
-#include "typewriter/model/word_count.h"
+#include "model/machine/machine.h"
+#include "model/machine/word_count.h"
 #include "typewriter/typing_targets.h"
 
 #include <QKeyEvent>
@@ -20,14 +20,14 @@ bool holds(const MachineEvents &events, Type type) {
 } // namespace
 
 TypingLoop::TypingLoop(Machine &machine, PaperTarget &paper, SoundTarget &sound)
-    : machine_(machine), paper_(paper), sound_(sound) {}
+    : m_machine(machine), m_paper(paper), m_sound(sound) {}
 
 void TypingLoop::notify(const std::function<void()> &notification) {
     if (notification) notification();
 }
 
 void TypingLoop::reportWordCount() {
-    if (onWordCount) onWordCount(sheetWords(machine_.wholeSheet()));
+    if (onWordCount) onWordCount(sheetWords(m_machine.wholeSheet()));
 }
 
 void TypingLoop::routeEvents(const MachineEvents &events) {
@@ -38,97 +38,97 @@ void TypingLoop::routeEvents(const MachineEvents &events) {
         switch (e.type) {
         case Type::Struck:
             if (e.noPaper) {
-                sound_.playNoPaper();
+                m_sound.playNoPaper();
                 break;
             }
-            sound_.playStrike(e.strike.ch);
+            m_sound.playStrike(e.strike.ch);
             notify(onTyped);
-            paper_.addStrike(e.row, e.col, e.strike);
+            m_paper.addStrike(e.row, e.col, e.strike);
             break;
         case Type::Escaped:
-            paper_.applyTransform(machine_, true, false);
+            m_paper.applyTransform(m_machine, true, false);
             break;
         case Type::Backspaced:
-            sound_.playBackspace();
-            paper_.applyTransform(machine_, true, false);
+            m_sound.playBackspace();
+            m_paper.applyTransform(m_machine, true, false);
             break;
         case Type::Locked:
-            sound_.playLocked();
-            if (machine_.pastBottom()) notify(onPastBottom);
+            m_sound.playLocked();
+            if (m_machine.pastBottom()) notify(onPastBottom);
             break;
         case Type::Bell:
-            sound_.playBell();
-            paper_.setBellLit(true);
+            m_sound.playBell();
+            m_paper.setBellLit(true);
             break;
         case Type::Platen:
-            sound_.playPlaten(e.direction, e.half);
-            paper_.applyTransform(machine_, false, true);
+            m_sound.playPlaten(e.direction, e.half);
+            m_paper.applyTransform(m_machine, false, true);
             fedForward = fedForward || e.direction > 0;
             break;
         case Type::LineFeed:
-            if (!returned) paper_.applyTransform(machine_, false, true);
+            if (!returned) m_paper.applyTransform(m_machine, false, true);
             fedForward = true;
             break;
         case Type::Returned:
-            sound_.playReturn();
-            paper_.setBellLit(false);
-            paper_.carriageReturn(machine_);
+            m_sound.playReturn();
+            m_paper.setBellLit(false);
+            m_paper.carriageReturn(m_machine);
             break;
         case Type::PaperEjected:
-            sound_.playEject();
-            paper_.rebuild(machine_);
+            m_sound.playEject();
+            m_paper.rebuild(m_machine);
             break;
         case Type::PaperInserted:
-            paper_.rebuild(machine_);
+            m_paper.rebuild(m_machine);
             break;
         case Type::MarginReleased:
             break; // the stops show it in the chrome below
         }
     }
-    paper_.endMarkToggle(machine_.isLoose());
-    paper_.layoutChrome(machine_);
+    m_paper.endMarkToggle(m_machine.isLoose());
+    m_paper.layoutChrome(m_machine);
     reportWordCount();
     if (onSheetChanged) onSheetChanged(events);
-    if (shown_ && fedForward && machine_.pastBottom()) notify(onPastBottom);
+    if (m_shown && fedForward && m_machine.pastBottom()) notify(onPastBottom);
 }
 
 void TypingLoop::typeCharacter(const QString &character, qint64 keyTime) {
-    if (!shown_) return;
+    if (!m_shown) return;
     if (character != u" ") {
-        routeEvents(machine_.strike(character, keyTime));
+        routeEvents(m_machine.strike(character, keyTime));
         return;
     }
-    const MachineEvents events = machine_.space();
+    const MachineEvents events = m_machine.space();
     routeEvents(events);
-    if (!holds(events, Type::Locked)) sound_.playSpace();
+    if (!holds(events, Type::Locked)) m_sound.playSpace();
 }
 
 void TypingLoop::pressEnter() {
-    if (shown_) routeEvents(machine_.carriageReturn());
+    if (m_shown) routeEvents(m_machine.carriageReturn());
 }
 
 void TypingLoop::pressBackspace() {
-    if (shown_) routeEvents(machine_.backspace());
+    if (m_shown) routeEvents(m_machine.backspace());
 }
 
 void TypingLoop::releaseMargin() {
-    if (shown_) routeEvents(machine_.releaseMargin());
+    if (m_shown) routeEvents(m_machine.releaseMargin());
 }
 
 void TypingLoop::pressShift(bool down) {
-    if (shown_) sound_.playShift(down);
+    if (m_shown) m_sound.playShift(down);
 }
 
 void TypingLoop::turnPlaten(int direction, bool half) {
-    if (shown_) routeEvents(machine_.platen(direction, half));
+    if (m_shown) routeEvents(m_machine.platen(direction, half));
 }
 
 void TypingLoop::relayout() {
-    paper_.layoutPaper();
-    machine_.setPageRows(paper_.pageRows());
-    if (!shown_) return;
-    paper_.rebuild(machine_);
-    paper_.applyTransform(machine_, false, false);
+    m_paper.layoutPaper();
+    m_machine.setPageRows(m_paper.pageRows());
+    if (!m_shown) return;
+    m_paper.rebuild(m_machine);
+    m_paper.applyTransform(m_machine, false, false);
     reportWordCount();
 }
 
@@ -140,7 +140,7 @@ KeyboardHandlers TypingLoop::keyboardHandlers() {
         .onBackspace = [this](const QKeyEvent &) { pressBackspace(); },
         .onMarginRelease = [this](const QKeyEvent &) { releaseMargin(); },
         .onShift = [this](bool down, const QKeyEvent &) { pressShift(down); },
-        .listening = [this] { return shown_; },
+        .listening = [this] { return m_shown; },
     };
 }
 

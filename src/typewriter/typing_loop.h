@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/machine/machine_event.h"
 #include "typewriter/keyboard.h"
-#include "typewriter/model/machine_event.h"
 
 #include <QtGlobal>
 #include <functional>
@@ -28,8 +28,8 @@ public:
     std::function<void(int words)> onWordCount;
 
     // Keys and platen turns reach the machine only while the typewriter screen shows.
-    void setScreenShown(bool shown) { shown_ = shown; }
-    bool screenShown() const { return shown_; }
+    void setScreenShown(bool shown) { m_shown = shown; }
+    bool screenShown() const { return m_shown; }
 
     // Sounds, draws and reports one batch of machine events.
     void routeEvents(const MachineEvents &events);
@@ -53,10 +53,10 @@ private:
     static void notify(const std::function<void()> &notification);
     void reportWordCount();
 
-    Machine &machine_;
-    PaperTarget &paper_;
-    SoundTarget &sound_;
-    bool shown_ = false;
+    Machine &m_machine;
+    PaperTarget &m_paper;
+    SoundTarget &m_sound;
+    bool m_shown = false;
 };
 
 } // namespace qf

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "typewriter/model/sheet.h"
+#include "model/machine/sheet.h"
 
 namespace qf {
 

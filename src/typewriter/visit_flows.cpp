@@ -1,9 +1,9 @@
 #include "typewriter/visit_flows.h"
 
-#include "book/model/desk_items.h"
+#include "model/desk/desk_items.h"
+#include "model/machine/machine_settings.h"
 #include "storage/keystroke_journal.h"
 #include "storage/workspace_store.h"
-#include "typewriter/model/machine_settings.h"
 #include "typewriter/typing_loop.h"
 #include "typewriter/visit_stack_map.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "book/model/stacks.h"
-#include "book/model/typewriter_visit.h"
-#include "typewriter/model/machine.h"
+#include "model/desk/stacks.h"
+#include "model/desk/typewriter_visit.h"
+#include "model/machine/machine.h"
 
 #include <QFuture>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "book/model/stacks.h"
+#include "model/desk/stacks.h"
 
 #include <qcoro/qcorotask.h>
 

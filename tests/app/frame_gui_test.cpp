@@ -2,16 +2,16 @@
 #include "keep_look.h"
 
 #include "app/book_flows.h"
-#include "app/error_panel.h"
-#include "app/library_screen.h"
+#include "app/dialogs/error_panel.h"
+#include "app/dialogs/quit_confirmation.h"
+#include "app/dialogs/title_dialog.h"
+#include "app/library/library_screen.h"
 #include "app/overlay_layer.h"
-#include "app/quit_confirmation.h"
-#include "app/setup_screen.h"
-#include "app/title_dialog.h"
+#include "app/setup/setup_screen.h"
+#include "model/machine/machine_settings.h"
+#include "model/machine/typefaces.h"
 #include "support/qt_print.h"
 #include "theme/faces.h"
-#include "typewriter/model/machine_settings.h"
-#include "typewriter/model/typefaces.h"
 
 #include <QLabel>
 #include <QLineEdit>

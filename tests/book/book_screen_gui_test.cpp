@@ -1,10 +1,10 @@
 #include "book_fixture.h"
 
 #include "book/book_top_bar.h"
-#include "book/journal_space.h"
 #include "book/space_rail.h"
-#include "book/title_page.h"
-#include "book/unsorted_desk.h"
+#include "book/title/journal_space.h"
+#include "book/title/title_page.h"
+#include "book/unsorted/unsorted_desk.h"
 
 #include "theme/back_link.h"
 #include "theme/theme_button.h"

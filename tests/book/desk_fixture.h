@@ -2,8 +2,8 @@
 
 #include "book_fixture.h"
 
-#include "book/desk_space.h"
-#include "book/model/desk_items.h"
+#include "book/desk/desk_space.h"
+#include "model/desk/desk_items.h"
 
 #include <QMenu>
 #include <QScrollArea>

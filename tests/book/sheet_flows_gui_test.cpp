@@ -1,11 +1,11 @@
 #include "book_fixture.h"
 
-#include "book/cut_pile.h"
-#include "book/cut_space.h"
-#include "book/model/desk_items.h"
-#include "book/sheet_view.h"
-#include "book/unsorted_desk.h"
+#include "book/objects/sheet_view.h"
 #include "book/space_rail.h"
+#include "book/unsorted/cut_pile.h"
+#include "book/unsorted/cut_space.h"
+#include "book/unsorted/unsorted_desk.h"
+#include "model/desk/desk_items.h"
 #include "storage/text_import_pages.h"
 
 #include <QSignalSpy>

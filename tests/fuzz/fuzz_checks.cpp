@@ -1,7 +1,7 @@
 #include "fuzz/fuzz_entries.h"
 
+#include "model/machine/sheet.h"
 #include "storage/markdown_text.h"
-#include "typewriter/model/sheet.h"
 
 #include <cstdio>
 #include <cstdlib>

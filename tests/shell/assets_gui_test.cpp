@@ -1,7 +1,7 @@
+#include "model/machine/wav.h"
 #include "shell/app_icon.h"
 #include "shell/builtin_fonts.h"
 #include "tools/sound_synth.h"
-#include "typewriter/model/wav.h"
 
 #include <QFile>
 #include <QFontDatabase>

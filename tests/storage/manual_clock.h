@@ -20,34 +20,34 @@ public:
     SaveTimerFactory factory() {
         return [this](ms interval, bool repeating, std::function<void()> onTimeout) {
             auto timer = std::make_unique<Timer>(*this, interval, repeating, std::move(onTimeout));
-            timers_.push_back(timer.get());
+            m_timers.push_back(timer.get());
             return timer;
         };
     }
 
-    ms now() const { return now_; }
+    ms now() const { return m_now; }
 
     void advance(ms step) {
-        const ms until = now_ + step;
+        const ms until = m_now + step;
         for (;;) {
             Timer *next = nullptr;
-            for (Timer *timer : timers_)
+            for (Timer *timer : m_timers)
                 if (timer->due && *timer->due <= until && (!next || *timer->due < *next->due)) next = timer;
             if (!next) break;
-            now_ = *next->due;
-            next->due = next->repeating ? std::optional(now_ + next->interval) : std::nullopt;
+            m_now = *next->due;
+            next->due = next->repeating ? std::optional(m_now + next->interval) : std::nullopt;
             next->onTimeout();
             QCoreApplication::processEvents();
         }
-        now_ = until;
+        m_now = until;
     }
 
 private:
     struct Timer : SaveTimer {
         Timer(ManualClock &clock, ms interval, bool repeating, std::function<void()> onTimeout)
             : clock(clock), interval(interval), repeating(repeating), onTimeout(std::move(onTimeout)) {}
-        ~Timer() override { std::erase(clock.timers_, this); }
-        void start() override { due = clock.now_ + interval; }
+        ~Timer() override { std::erase(clock.m_timers, this); }
+        void start() override { due = clock.m_now + interval; }
         void stop() override { due.reset(); }
 
         ManualClock &clock;
@@ -57,8 +57,8 @@ private:
         std::optional<ms> due;
     };
 
-    ms now_{0};
-    std::vector<Timer *> timers_;
+    ms m_now{0};
+    std::vector<Timer *> m_timers;
 };
 
 } // namespace qf::test

@@ -17,15 +17,15 @@ using test::awaitTask;
 // Answers every request with the paths given, and remembers what it was asked.
 class FakeChooser : public Chooser {
 public:
-    explicit FakeChooser(QStringList answer) : answer_(std::move(answer)) {}
+    explicit FakeChooser(QStringList answer) : m_answer(std::move(answer)) {}
     QFuture<QStringList> open(const ChooserRequest &request) override {
         asked.append(request);
-        return QtFuture::makeReadyFuture(answer_);
+        return QtFuture::makeReadyFuture(m_answer);
     }
     QList<ChooserRequest> asked;
 
 private:
-    QStringList answer_;
+    QStringList m_answer;
 };
 
 TEST(WorkspaceChoosersTest, FolderChooserAsksForOneFolderAndTakesTheFirstAnswer) {

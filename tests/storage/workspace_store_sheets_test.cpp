@@ -1,7 +1,7 @@
 #include "store_fixture.h"
 
+#include "model/manuscript/outline.h"
 #include "storage/mirror_names.h"
-#include "storage/model/outline.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/model/outline.h"
+#include "model/manuscript/outline.h"
 
 // Outlines written as one line for tests: "P1[a b] c P2[]" holds the part P1 with the chapters a and
 // b, the loose chapter c and the empty part P2; ids and titles as written.

@@ -1,8 +1,8 @@
 #include "typewriter/paper_view.h"
 
 #include "../app/keep_look.h"
+#include "model/machine/machine.h"
 #include "support/builtin_fonts_environment.h"
-#include "typewriter/model/machine.h"
 #include "typewriter/sound_engine.h"
 #include "typewriter/typing_loop.h"
 

@@ -1,8 +1,8 @@
 #include "typewriter/sheet_export.h"
 
+#include "model/machine/machine.h"
 #include "support/builtin_fonts_environment.h"
 #include "support/captured_downloads.h"
-#include "typewriter/model/machine.h"
 
 #include <QFontInfo>
 #include <QImage>

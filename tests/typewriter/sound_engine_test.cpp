@@ -2,7 +2,7 @@
 #include "typewriter/audio_sink.h"
 #include "typewriter/sound_engine.h"
 
-#include "typewriter/model/wav_bytes.h"
+#include "model/machine/wav_bytes.h"
 
 #include <QFile>
 #include <QLibrary>

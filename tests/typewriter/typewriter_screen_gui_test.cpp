@@ -1,6 +1,6 @@
 #include "typewriter_fixture.h"
 
-#include "book/model/desk_items.h"
+#include "model/desk/desk_items.h"
 #include "support/qt_print.h"
 #include "typewriter/machine_panel_top.h"
 #include "typewriter/paper_view.h"

@@ -1,9 +1,9 @@
 #include "typewriter/typing_loop.h"
 
-#include "typewriter/keyboard.h"
-#include "typewriter/model/machine.h"
-#include "typewriter/typing_targets.h"
+#include "model/machine/machine.h"
 #include "support/qt_print.h"
+#include "typewriter/keyboard.h"
+#include "typewriter/typing_targets.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -19,47 +19,47 @@ namespace {
 // Stand-ins for the paper view and the sound engine that write every call into one shared log.
 class PaperLog : public PaperTarget {
 public:
-    explicit PaperLog(QStringList &log) : log_(log) {}
+    explicit PaperLog(QStringList &log) : m_log(log) {}
     int rows = 43;
 
     void addStrike(double row, int col, const Strike &s) override {
-        log_.append(QString("glyph %1 %2 %3").arg(row).arg(col).arg(s.ch));
+        m_log.append(QString("glyph %1 %2 %3").arg(row).arg(col).arg(s.ch));
     }
     void applyTransform(const Machine &m, bool animate, bool paperMove) override {
         const QString motion = QString(animate ? " step" : "") + (paperMove ? " feed" : "");
-        log_.append(QString("place%1 %2 %3").arg(motion).arg(m.row()).arg(m.col()));
+        m_log.append(QString("place%1 %2 %3").arg(motion).arg(m.row()).arg(m.col()));
     }
-    void carriageReturn(const Machine &m) override { log_.append(QString("return motion %1").arg(m.row())); }
-    void setBellLit(bool on) override { log_.append(on ? "bell lit" : "bell dark"); }
-    void rebuild(const Machine &m) override { log_.append(m.hasPaper() ? "rebuild" : "rebuild bare"); }
-    void endMarkToggle(bool loose) override { log_.append(loose ? "loose" : "firm"); }
-    void layoutChrome(const Machine &) override { log_.append("chrome"); }
-    void layoutPaper() override { log_.append("layout"); }
+    void carriageReturn(const Machine &m) override { m_log.append(QString("return motion %1").arg(m.row())); }
+    void setBellLit(bool on) override { m_log.append(on ? "bell lit" : "bell dark"); }
+    void rebuild(const Machine &m) override { m_log.append(m.hasPaper() ? "rebuild" : "rebuild bare"); }
+    void endMarkToggle(bool loose) override { m_log.append(loose ? "loose" : "firm"); }
+    void layoutChrome(const Machine &) override { m_log.append("chrome"); }
+    void layoutPaper() override { m_log.append("layout"); }
     int pageRows() const override { return rows; }
 
 private:
-    QStringList &log_;
+    QStringList &m_log;
 };
 
 class SoundLog : public SoundTarget {
 public:
-    explicit SoundLog(QStringList &log) : log_(log) {}
+    explicit SoundLog(QStringList &log) : m_log(log) {}
 
-    void playStrike(const QString &ch) override { log_.append("sound strike " + ch); }
-    void playSpace() override { log_.append("sound space"); }
-    void playBackspace() override { log_.append("sound backspace"); }
-    void playReturn() override { log_.append("sound return"); }
-    void playBell() override { log_.append("sound bell"); }
-    void playLocked() override { log_.append("sound locked"); }
+    void playStrike(const QString &ch) override { m_log.append("sound strike " + ch); }
+    void playSpace() override { m_log.append("sound space"); }
+    void playBackspace() override { m_log.append("sound backspace"); }
+    void playReturn() override { m_log.append("sound return"); }
+    void playBell() override { m_log.append("sound bell"); }
+    void playLocked() override { m_log.append("sound locked"); }
     void playPlaten(int direction, bool half) override {
-        log_.append(QString("sound platen %1%2").arg(direction).arg(half ? " half" : ""));
+        m_log.append(QString("sound platen %1%2").arg(direction).arg(half ? " half" : ""));
     }
-    void playShift(bool down) override { log_.append(down ? "sound shift down" : "sound shift up"); }
-    void playEject() override { log_.append("sound eject"); }
-    void playNoPaper() override { log_.append("sound no paper"); }
+    void playShift(bool down) override { m_log.append(down ? "sound shift down" : "sound shift up"); }
+    void playEject() override { m_log.append("sound eject"); }
+    void playNoPaper() override { m_log.append("sound no paper"); }
 
 private:
-    QStringList &log_;
+    QStringList &m_log;
 };
 
 // The loop on a 43-line page with a fresh sheet, shown, notifications logged.

@@ -6,18 +6,18 @@
 
 namespace qf {
 
-AppDataFiles::AppDataFiles(QString folder) : folder_(std::move(folder)) {}
+AppDataFiles::AppDataFiles(QString folder) : m_folder(std::move(folder)) {}
 
 HostResult<bool> AppDataFiles::exists(const QString &name) const {
-    if (!QDir(folder_).exists()) return false;
-    return wsExists(folder_, name);
+    if (!QDir(m_folder).exists()) return false;
+    return wsExists(m_folder, name);
 }
 
-HostResult<QString> AppDataFiles::read(const QString &name) const { return wsRead(folder_, name); }
+HostResult<QString> AppDataFiles::read(const QString &name) const { return wsRead(m_folder, name); }
 
 HostStatus AppDataFiles::write(const QString &name, const QString &text) const {
-    QDir().mkpath(folder_);
-    return wsWrite(folder_, name, text);
+    QDir().mkpath(m_folder);
+    return wsWrite(m_folder, name, text);
 }
 
 } // namespace qf

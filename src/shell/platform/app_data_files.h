@@ -17,10 +17,10 @@ public:
     HostResult<QString> read(const QString &name) const;
     HostStatus write(const QString &name, const QString &text) const;
 
-    const QString &folder() const { return folder_; }
+    const QString &folder() const { return m_folder; }
 
 private:
-    QString folder_;
+    QString m_folder;
 };
 
 } // namespace qf

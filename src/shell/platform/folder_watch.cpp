@@ -42,7 +42,7 @@ bool changedOnlyHere(int folder) {
 } // namespace
 
 FolderWatch::~FolderWatch() {
-    if (reports_ >= 0) ::close(reports_);
+    if (m_reports >= 0) ::close(m_reports);
 }
 
 HostResult<QList<std::optional<FileStamp>>> FolderWatch::stamps(const QString &root, const QString &folderRel,
@@ -70,23 +70,23 @@ HostResult<QList<std::optional<FileStamp>>> FolderWatch::stamps(const QString &r
 }
 
 bool FolderWatch::started() {
-    if (reports_ < 0 && !refused_) {
-        reports_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        refused_ = reports_ < 0;
+    if (m_reports < 0 && !m_refused) {
+        m_reports = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        m_refused = m_reports < 0;
     }
-    return reports_ >= 0;
+    return m_reports >= 0;
 }
 
 // The kernel queues a report while the change is made, so every change finished before this call is
 // taken in here.
 void FolderWatch::takeReports() {
-    if (reports_ < 0) return;
+    if (m_reports < 0) return;
     alignas(inotify_event) char buffer[16384];
     for (;;) {
-        const ssize_t got = ::read(reports_, buffer, sizeof buffer);
+        const ssize_t got = ::read(m_reports, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && errno != EAGAIN) {
-            for (Folder &folder : folders_) folder.vouched.clear(); // reports may be lost
+            for (Folder &folder : m_folders) folder.vouched.clear(); // reports may be lost
             return;
         }
         if (got <= 0) return;
@@ -94,14 +94,14 @@ void FolderWatch::takeReports() {
             const auto *event = reinterpret_cast<const inotify_event *>(at);
             at += sizeof(inotify_event) + event->len;
             if (event->mask & IN_Q_OVERFLOW) {
-                for (Folder &folder : folders_) folder.vouched.clear();
+                for (Folder &folder : m_folders) folder.vouched.clear();
                 continue;
             }
-            const auto found = byWatch_.constFind(event->wd);
-            if (found == byWatch_.constEnd()) continue;
+            const auto found = m_byWatch.constFind(event->wd);
+            if (found == m_byWatch.constEnd()) continue;
             const QString path = *found;
             if (event->mask & watchEnds) drop(path);
-            else if (event->len > 0) folders_[path].vouched.remove(QString::fromUtf8(event->name));
+            else if (event->len > 0) m_folders[path].vouched.remove(QString::fromUtf8(event->name));
         }
     }
 }
@@ -118,8 +118,8 @@ FolderWatch::Folder *FolderWatch::watched(const QString &path) {
         return nullptr;
     }
     Folder *folder = nullptr;
-    if (const auto known = folders_.find(path);
-        known != folders_.end() && known->device == info.st_dev && known->inode == info.st_ino) {
+    if (const auto known = m_folders.find(path);
+        known != m_folders.end() && known->device == info.st_dev && known->inode == info.st_ino) {
         folder = &*known;
     } else {
         drop(path);
@@ -133,20 +133,20 @@ FolderWatch::Folder *FolderWatch::watchAnew(const QString &path, int opened, dev
     if (!changedOnlyHere(opened)) return nullptr;
     // Through the open folder itself, so the watch is on the folder whose identity was just taken.
     const std::string self = "/proc/self/fd/" + std::to_string(opened);
-    const int watch = ::inotify_add_watch(reports_, self.c_str(), reportedChanges);
+    const int watch = ::inotify_add_watch(m_reports, self.c_str(), reportedChanges);
     if (watch < 0) return nullptr;
     // Another path that led to the same folder gives up its watch: the kernel keeps one per folder.
-    if (const auto other = byWatch_.constFind(watch); other != byWatch_.constEnd()) folders_.remove(*other);
-    byWatch_.insert(watch, path);
-    return &folders_.insert(path, Folder{watch, device, inode, {}}).value();
+    if (const auto other = m_byWatch.constFind(watch); other != m_byWatch.constEnd()) m_folders.remove(*other);
+    m_byWatch.insert(watch, path);
+    return &m_folders.insert(path, Folder{watch, device, inode, {}}).value();
 }
 
 void FolderWatch::drop(const QString &path) {
-    const auto folder = folders_.constFind(path);
-    if (folder == folders_.constEnd()) return;
-    ::inotify_rm_watch(reports_, folder->watch);
-    byWatch_.remove(folder->watch);
-    folders_.erase(folder);
+    const auto folder = m_folders.constFind(path);
+    if (folder == m_folders.constEnd()) return;
+    ::inotify_rm_watch(m_reports, folder->watch);
+    m_byWatch.remove(folder->watch);
+    m_folders.erase(folder);
 }
 
 } // namespace qf

@@ -43,10 +43,10 @@ private:
     Folder *watchAnew(const QString &path, int opened, dev_t device, ino_t inode);
     void drop(const QString &path);
 
-    int reports_ = -1; // the inotify descriptor, opened at the first look
-    bool refused_ = false;
-    QHash<QString, Folder> folders_; // by absolute path as given
-    QHash<int, QString> byWatch_;
+    int m_reports = -1; // the inotify descriptor, opened at the first look
+    bool m_refused = false;
+    QHash<QString, Folder> m_folders; // by absolute path as given
+    QHash<int, QString> m_byWatch;
 };
 
 } // namespace qf

@@ -21,18 +21,18 @@ struct Done {
 template <class T>
 class HostResult {
 public:
-    HostResult(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    HostResult(HostError error) : state_(std::in_place_index<1>, std::move(error)) {}
+    HostResult(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+    HostResult(HostError error) : m_state(std::in_place_index<1>, std::move(error)) {}
 
-    bool ok() const { return state_.index() == 0; }
+    bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }
 
-    const T &value() const & { return std::get<0>(state_); }
-    T &&value() && { return std::get<0>(std::move(state_)); }
-    const QString &error() const { return std::get<1>(state_).text; }
+    const T &value() const & { return std::get<0>(m_state); }
+    T &&value() && { return std::get<0>(std::move(m_state)); }
+    const QString &error() const { return std::get<1>(m_state).text; }
 
 private:
-    std::variant<T, HostError> state_;
+    std::variant<T, HostError> m_state;
 };
 
 using HostStatus = HostResult<Done>;

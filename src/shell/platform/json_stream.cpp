@@ -84,18 +84,18 @@ void writeString(std::string &out, std::string_view text) {
 } // namespace
 
 JsonStream &JsonStream::key(std::string_view name) {
-    if (!empty_) out_ += ',';
-    empty_ = false;
+    if (!m_empty) m_out += ',';
+    m_empty = false;
     newline();
-    writeString(out_, name);
-    out_ += indented_ ? ": " : ":";
-    afterKey_ = true;
+    writeString(m_out, name);
+    m_out += m_indented ? ": " : ":";
+    m_afterKey = true;
     return *this;
 }
 
 JsonStream &JsonStream::text(std::string_view utf8) {
     beforeValue();
-    writeString(out_, utf8);
+    writeString(m_out, utf8);
     return *this;
 }
 
@@ -106,65 +106,65 @@ JsonStream &JsonStream::text(const QString &value) {
 
 JsonStream &JsonStream::number(double value) {
     beforeValue();
-    writeNumber(out_, value);
+    writeNumber(m_out, value);
     return *this;
 }
 
 JsonStream &JsonStream::whole(qint64 value) {
     beforeValue();
-    out_ += std::to_string(value);
+    m_out += std::to_string(value);
     return *this;
 }
 
 JsonStream &JsonStream::unsignedWhole(quint64 value) {
     beforeValue();
-    out_ += std::to_string(value);
+    m_out += std::to_string(value);
     return *this;
 }
 
 JsonStream &JsonStream::flag(bool value) {
     beforeValue();
-    out_ += value ? "true" : "false";
+    m_out += value ? "true" : "false";
     return *this;
 }
 
 JsonStream &JsonStream::null() {
     beforeValue();
-    out_ += "null";
+    m_out += "null";
     return *this;
 }
 
 JsonStream &JsonStream::open(char bracket) {
     beforeValue();
-    out_ += bracket;
-    ++depth_;
-    empty_ = true;
+    m_out += bracket;
+    ++m_depth;
+    m_empty = true;
     return *this;
 }
 
 JsonStream &JsonStream::close(char bracket) {
-    --depth_;
-    if (!empty_) newline();
-    out_ += bracket;
-    empty_ = false;
+    --m_depth;
+    if (!m_empty) newline();
+    m_out += bracket;
+    m_empty = false;
     return *this;
 }
 
 void JsonStream::beforeValue() {
-    if (afterKey_) {
-        afterKey_ = false;
+    if (m_afterKey) {
+        m_afterKey = false;
         return;
     }
-    if (depth_ == 0) return;
-    if (!empty_) out_ += ',';
-    empty_ = false;
+    if (m_depth == 0) return;
+    if (!m_empty) m_out += ',';
+    m_empty = false;
     newline();
 }
 
 void JsonStream::newline() {
-    if (!indented_) return;
-    out_ += '\n';
-    out_.append(size_t(depth_) * 2, ' ');
+    if (!m_indented) return;
+    m_out += '\n';
+    m_out.append(size_t(m_depth) * 2, ' ');
 }
 
 } // namespace qf

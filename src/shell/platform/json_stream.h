@@ -16,10 +16,10 @@ namespace qf {
 // integers. Keys come before their values; containers close in the order they opened.
 class JsonStream {
 public:
-    explicit JsonStream(JsonLayout layout = JsonLayout::Indented) : indented_(layout == JsonLayout::Indented) {}
+    explicit JsonStream(JsonLayout layout = JsonLayout::Indented) : m_indented(layout == JsonLayout::Indented) {}
     // Goes on inside `depth` containers opened elsewhere: a piece laid out apart, to be put in place
     // later, as the first item of its container (a comma goes before any other).
-    JsonStream(JsonLayout layout, int depth) : indented_(layout == JsonLayout::Indented), depth_(depth) {}
+    JsonStream(JsonLayout layout, int depth) : m_indented(layout == JsonLayout::Indented), m_depth(depth) {}
 
     JsonStream &beginObject() { return open('{'); }
     JsonStream &endObject() { return close('}'); }
@@ -34,7 +34,7 @@ public:
     JsonStream &flag(bool value);
     JsonStream &null();
 
-    QByteArray take() { return QByteArray::fromStdString(out_); }
+    QByteArray take() { return QByteArray::fromStdString(m_out); }
 
 private:
     JsonStream &open(char bracket);
@@ -42,11 +42,11 @@ private:
     void beforeValue(); // the comma and line break that go before an item of a list
     void newline();
 
-    std::string out_;
-    bool indented_;
-    int depth_ = 0;
-    bool empty_ = true;     // the container open last holds nothing yet
-    bool afterKey_ = false; // the value of a key written comes next
+    std::string m_out;
+    bool m_indented;
+    int m_depth = 0;
+    bool m_empty = true;     // the container open last holds nothing yet
+    bool m_afterKey = false; // the value of a key written comes next
 };
 
 } // namespace qf

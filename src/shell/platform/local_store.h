@@ -18,11 +18,11 @@ public:
     QString value(const QString &key) const;
     void setValue(const QString &key, const QString &text);
 
-    const QString &filePath() const { return path_; }
+    const QString &filePath() const { return m_path; }
 
 private:
-    QString path_;
-    QMap<QString, QString> values_;
+    QString m_path;
+    QMap<QString, QString> m_values;
 };
 
 } // namespace qf

@@ -18,19 +18,19 @@ namespace fs = std::filesystem;
 
 class FileHandle {
 public:
-    explicit FileHandle(int fd) : fd_(fd) {}
+    explicit FileHandle(int fd) : m_fd(fd) {}
     FileHandle(const FileHandle &) = delete;
     FileHandle &operator=(const FileHandle &) = delete;
     ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
+        if (m_fd >= 0) ::close(m_fd);
     }
-    int fd() const { return fd_; }
-    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
     // Closing can report a write the system deferred, so a writer asks for the answer.
-    int close() { return ::close(std::exchange(fd_, -1)); }
+    int close() { return ::close(std::exchange(m_fd, -1)); }
 
 private:
-    int fd_;
+    int m_fd;
 };
 
 // Writes every byte, repeating a write the system interrupted or cut short.

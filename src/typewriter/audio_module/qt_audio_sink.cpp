@@ -1,7 +1,7 @@
 // The audio module: the program's only use of Qt Multimedia, loaded by the audio thread at run time.
 #include "typewriter/audio_sink.h"
 
-#include "typewriter/model/mixer_sample.h"
+#include "model/machine/mixer_sample.h"
 
 #include <QAudioSink>
 #include <QMediaDevices>

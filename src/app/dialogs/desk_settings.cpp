@@ -1,0 +1,168 @@
+#include "app/dialogs/desk_settings.h"
+
+#include "app/app_frame.h"
+#include "app/dialogs/dialog_parts.h"
+#include "app/dialogs/path_line.h"
+#include "app/overlay_layer.h"
+#include "storage/workspace_choosers.h"
+#include "theme/faces.h"
+#include "theme/metrics.h"
+#include "theme/palette.h"
+#include "theme/shadow.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qf {
+
+using namespace theme;
+
+namespace {
+
+// The switch's words, with the export folder set as code; a click on them flips the box.
+class SwitchCaption : public QLabel {
+public:
+    explicit SwitchCaption(QCheckBox *box) : m_box(box) {
+        setTextFormat(Qt::RichText);
+        setWordWrap(true);
+        setText(QStringLiteral("Copy Markdown into <code>.typewriter/git-export/</code> (Git / Obsidian)"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *) override { m_box->toggle(); }
+
+private:
+    QCheckBox *m_box;
+};
+
+QHBoxLayout *switchRow(QCheckBox *box) {
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(box, 0, Qt::AlignTop);
+    row->addWidget(new SwitchCaption(box), 1);
+    return row;
+}
+
+} // namespace
+
+DeskSettingsBox::DeskSettingsBox(const QString &root, bool exportOn, bool bookOpen, QWidget *parent)
+    : PaperBox(rem(1.25), liftShadow(), parent) {
+    setObjectName(QStringLiteral("desk-settings"));
+    setAccessibleName(QStringLiteral("Desk settings"));
+    setMinimumWidth(320);
+    setMaximumWidth(520);
+    QVBoxLayout *items = column();
+    items->addWidget(dialogHeading(QStringLiteral("Desk settings")));
+    items->addWidget(dialogMutedLine(QStringLiteral("Workspace folder")));
+    m_path = new PathLine;
+    m_path->setObjectName(QStringLiteral("ws-path"));
+    m_path->setText(root);
+    items->addWidget(m_path);
+    auto *change = plainButton(QStringLiteral("Change…"));
+    addButtonRow(items, {change});
+    items->addWidget(dialogMutedLine(QStringLiteral("Saving")));
+    m_export = new QCheckBox;
+    m_export->setObjectName(QStringLiteral("desk-settings-row"));
+    m_export->setAccessibleName(QStringLiteral("Copy Markdown into .typewriter/git-export/ (Git / Obsidian)"));
+    m_export->setChecked(exportOn);
+    items->addLayout(switchRow(m_export));
+    m_archive = plainButton(QStringLiteral("Archive this book…"));
+    m_archive->setEnabled(bookOpen);
+    addButtonRow(items, {m_archive});
+    m_hint = dialogMutedLine({});
+    m_hint->setObjectName(QStringLiteral("ws-backup-hint"));
+    m_hint->hide();
+    items->addWidget(m_hint);
+    auto *close = mainButton(QStringLiteral("Close"));
+    addButtonRow(items, {close});
+
+    connect(change, &QPushButton::clicked, this, &DeskSettingsBox::changeFolder);
+    connect(m_export, &QCheckBox::toggled, this, &DeskSettingsBox::exportSwitched);
+    connect(m_archive, &QPushButton::clicked, this, &DeskSettingsBox::archive);
+    connect(close, &QPushButton::clicked, this, &DeskSettingsBox::closed);
+}
+
+void DeskSettingsBox::showArchived(const QString &copyPath) {
+    m_hint->setText(QStringLiteral("Copy: ") + copyPath);
+    m_hint->show();
+}
+
+namespace {
+
+// The open store follows the box at once; the stored settings only when there are some.
+QCoro::Task<void> switchExport(AppFrame &frame, bool on) {
+    if (const std::shared_ptr<WorkspaceStore> &store = frame.storeKeeper().current()) store->setGitMarkdownExport(on);
+    try {
+        std::optional<WorkspaceSettings> settings = co_await frame.workspaceSettings().load();
+        if (!settings) co_return;
+        settings->gitMarkdownExport = on;
+        co_await frame.workspaceSettings().save(*settings);
+    } catch (...) {
+        frame.showFailure(std::current_exception());
+    }
+}
+
+QCoro::Task<void> archiveOpenBook(AppFrame &frame, QPointer<DeskSettingsBox> box) {
+    const OpenBook *open = frame.bookView().openBook();
+    if (!open) co_return;
+    const QString folder = open->book.folderName;
+    try {
+        const std::shared_ptr<WorkspaceStore> store = co_await frame.store();
+        const QString copy = co_await store->backupBook(folder);
+        if (box) box->showArchived(copy);
+    } catch (...) {
+        frame.showFailure(std::current_exception());
+    }
+}
+
+// The open book is written before its store is let go, so nothing typed since the last timed save is lost.
+QCoro::Task<void> saveOpenBookNow(AppFrame &frame) {
+    const std::shared_ptr<WorkspaceStore> store = frame.storeKeeper().current();
+    if (!store || !frame.bookView().openBook()) co_return;
+    frame.bookView().commitEdits();
+    store->markDirty();
+    co_await store->flush();
+}
+
+// The root changes only once the settings remember it, so a failure leaves this run as it was.
+QCoro::Task<void> changeFolder(AppFrame &frame) {
+    try {
+        const std::optional<QString> folder = co_await chooseWorkspaceFolder(frame.chooser());
+        if (!folder) co_return;
+        co_await saveOpenBookNow(frame);
+        const std::optional<WorkspaceSettings> stored = co_await frame.workspaceSettings().load();
+        WorkspaceSettings settings = stored ? *stored : WorkspaceSettings{};
+        settings.rootPath = *folder;
+        co_await frame.workspaceSettings().save(settings);
+        frame.storeKeeper().setRoot(*folder);
+        frame.storeKeeper().drop();
+        frame.bookView().close();
+        frame.overlay().dismiss();
+        co_await frame.showLibrary();
+    } catch (...) {
+        frame.showFailure(std::current_exception());
+    }
+}
+
+} // namespace
+
+void openDeskSettings(AppFrame &frame) {
+    const std::shared_ptr<WorkspaceStore> &store = frame.storeKeeper().current();
+    auto *box = new DeskSettingsBox(frame.storeKeeper().root(), store && store->gitMarkdownExport(),
+                                    frame.bookView().openBook() != nullptr);
+    const QPointer<DeskSettingsBox> guard(box);
+    QObject::connect(box, &DeskSettingsBox::changeFolder, box, [&frame] { changeFolder(frame); });
+    QObject::connect(box, &DeskSettingsBox::exportSwitched, box, [&frame](bool on) { switchExport(frame, on); });
+    QObject::connect(box, &DeskSettingsBox::archive, box, [&frame, guard] { archiveOpenBook(frame, guard); });
+    QObject::connect(box, &DeskSettingsBox::closed, box, [&frame] { frame.overlay().dismiss(); });
+    frame.overlay().present(box);
+}
+
+} // namespace qf

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "book/book_callbacks.h"
+#include "book/objects/object_drag.h"
+#include "model/desk/stacks.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace qf {
+
+class SheetView;
+class SlotDesk;
+
+// The space "manuscript" / "unsorted": the sheets no chapter holds yet, lying at fixed slots as single
+// sheets and stacks, with "+" for a blank sheet. An object dragged onto another is glued to it;
+// dropped anywhere else it goes back to its slot.
+class UnsortedDesk : public QWidget {
+    Q_OBJECT
+public:
+    UnsortedDesk(const QStringList &unsorted, const StackMap &stackMap, const BookCallbacks &callbacks,
+                 QWidget *parent = nullptr);
+
+    const QList<SheetView *> &objects() const { return m_objects; }
+    SlotDesk *slotDesk() const { return m_desk; }
+    SheetPreviews *previews() const { return m_previews; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void move(const QPointF &global);
+    void release();
+
+    BookCallbacks m_callbacks;
+    SlotDesk *m_desk;
+    QWidget *m_addButton;
+    SheetPreviews *m_previews;
+    QList<SheetView *> m_objects;
+    std::optional<ObjectDrag> m_drag;
+    int m_dragSlot = 0;
+};
+
+} // namespace qf
