@@ -13,7 +13,7 @@ SANITIZE_OPTIONS := ASAN_OPTIONS=detect_leaks=1 \
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/sanitize/tsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen
 
-.PHONY: run test build install deps configure bench clean fuzz check-sanitize
+.PHONY: run test build install deps configure bench clean fuzz check-sanitize check-a11y
 
 # The program alone: a newcomer waits for it, not for the tests.
 run: configure
@@ -68,6 +68,12 @@ check-sanitize: deps
 	$(SANITIZE_OPTIONS) cmake --build $(TSAN_BUILD) --target storage_tests typewriter_tests -j $(JOBS)
 	$(SANITIZE_OPTIONS) $(TSAN_BUILD)/tests/storage_tests
 	$(SANITIZE_OPTIONS) $(TSAN_BUILD)/tests/typewriter_tests --gtest_filter='Sound*:TypingLoop*'
+
+# The program imports a 2 MB text five times in a virtual display while a screen reader's client walks its
+# accessible tree every half second; fails on any crash. Installs Xvfb, xdotool and the AT-SPI client.
+check-a11y: configure
+	cmake --build $(BUILD) --target quirefold -j $(JOBS)
+	bash tests/a11y/check_a11y.sh $(BUILD)/quirefold 5
 
 clean:
 	rm -rf $(BUILD)

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
+  qt6-base-private-dev # the accessibility guard hands events on as Qt does (debug builds, tests)
   qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libyaml-dev
   libgl-dev libxkbcommon-dev

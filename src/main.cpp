@@ -1,4 +1,6 @@
 #include "app/app_frame.h"
+#include "shell/accessibility_guard.h"
+#include "shell/scroll_area_accessible.h"
 #include "theme/application_look.h"
 #include "shell/app_icon.h"
 #include "shell/builtin_fonts.h"
@@ -50,6 +52,10 @@ int main(int argc, char **argv) {
         QApplication::setApplicationName(QStringLiteral("quirefold"));
         QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
         QGuiApplication::setDesktopFileName(qf::appIdentifier);
+        qf::installScrollAreaAccessible();
+#ifndef NDEBUG
+        qf::guardAccessibilityThread(qf::stopAtOffThreadAccessibility);
+#endif
 
         // A second program on the same workspace would interleave its saves with ours.
         qf::SingleProgram single(qf::runtimeFolder());

@@ -23,8 +23,8 @@ struct LaidSheet {
 };
 
 // Lays the normalised text onto one sheet, line by line, as if typed: a line feed starts the next
-// line, a line is cut after its 72nd character (a space there becomes the break), and no line begins
-// with a space.
+// line, lines break at spaces so that words and the punctuation set beside them stay whole (only a
+// word longer than a line is cut, at the line's end), and no line begins with a space.
 LaidSheet textToSheet(const QString &text);
 
 // The whole text laid onto as many sheets as it needs; one blank sheet for an empty text. Throws

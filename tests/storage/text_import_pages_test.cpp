@@ -26,6 +26,19 @@ QString letters(int count) {
     return text;
 }
 
+// The typed lines of a sheet from its first text row, each from column 10 and without trailing
+// blanks, up to the last line that holds something.
+QStringList typedLines(const Sheet &sheet) {
+    QStringList lines;
+    for (int row = textFirstRow; row <= textLastRow; ++row) {
+        QString line = rowText(sheet, row).mid(textFirstCol);
+        while (line.endsWith(u' ')) line.chop(1);
+        lines << line;
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
 } // namespace
 
 TEST(TextToSheet, TypesFromRowSixColumnTenWithTheTypewritersInk) {
@@ -57,6 +70,39 @@ TEST(TextToSheet, CutsLinesAfterTheSeventySecondCharacter) {
         EXPECT_EQ(rowText(sheet, 7).mid(10).trimmed(), c.secondLine) << c.name;
         EXPECT_EQ(rowText(sheet, 7).left(10).trimmed(), "") << c.name;
     }
+}
+
+TEST(TextToSheet, BreaksLinesAtSpacesAndKeepsWordsWithTheirPunctuation) {
+    const struct {
+        const char *name;
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {"a word that does not fit goes whole", letters(68) + " word", {letters(68), "word"}},
+        {"a word ending at the margin stays", letters(67) + " word", {letters(67) + " word"}},
+        {"a comma goes with its word", letters(67) + " word,", {letters(67), "word,"}},
+        {"a closing quote and stop go with their word", letters(67) + " “so.”", {letters(67), "“so.”"}},
+        {"a mark set apart stays behind its word", letters(70) + " a ;", {letters(70), "a ;"}},
+        {"a dash set apart stays behind its word", letters(70) + " a — b", {letters(70), "a — b"}},
+        {"an opening mark set apart leads into its word", letters(68) + " « Oui »", {letters(68), "« Oui »"}},
+        {"a word longer than a line is cut from where it stands", "ab " + letters(80),
+         {"ab " + letters(69), letters(80).mid(69)}},
+        {"a word of exactly a line fills it", letters(72) + " next", {letters(72), "next"}},
+        {"spaces inside a line stay, those at a break go", "one  two " + letters(62) + "   three",
+         {"one  two " + letters(62), "three"}},
+        {"a paragraph's leading blanks go, blank lines stay", "one\n\n    two\n", {"one", "", "two"}},
+        {"a line feed after a full line starts one new line", letters(72) + "\nnext", {letters(72), "next"}},
+        {"a word of marks alone starts its own line", "* * *\n" + letters(72), {"* * *", letters(72)}},
+    };
+    for (const auto &c : cases) EXPECT_EQ(typedLines(textToSheet(c.text).sheet), c.lines) << c.name;
+}
+
+TEST(TextToSheet, AWordThatNoLongerFitsOnTheLastLineBeginsTheRest) {
+    const QString text = QString(63, u'\n') + letters(70) + " word, and more";
+    const LaidSheet laid = textToSheet(text);
+    EXPECT_EQ(rowText(laid.sheet, textLastRow).mid(textFirstCol).trimmed(), letters(70));
+    EXPECT_EQ(laid.rest, "word, and more");
+    EXPECT_EQ(laid.consumed, text.size() - laid.rest.size());
 }
 
 TEST(TextToSheet, StopsAfterSixtyFourLinesAndHandsBackTheRest) {
