@@ -4,20 +4,20 @@
 // on a null sink). Reported per screen: processor time in % of one core and wakeups per second (voluntary context
 // switches, all threads, from /proc), beside a bare Qt window measured the same way over the same 20 s, the ratio
 // of the wakeups to the bare window's (at least one a second), the sound server's own figures, the load average,
-// and the threads woken most often. The typewriter's run also strikes keys mid-typing and once more after 60 s of silence,
-// reporting for each the time from the key's press until the audio thread took its sound up. Under Xvfb when
-// DISPLAY is set and QT_QPA_PLATFORM is not, offscreen otherwise. Without PulseAudio installed it is skipped.
+// and the threads woken most often. The typewriter's run also strikes keys mid-typing and then one key after each
+// of three silences of 60 s, reporting the median delays (a key's press until the audio thread took its sound up)
+// and their difference. Under Xvfb when DISPLAY is set and QT_QPA_PLATFORM is not, offscreen otherwise. Without
+// PulseAudio installed it is skipped.
 #include "bench_reference.h"
 #include "model/desk/desk_items.h"
 #include "model/desk/desk_links.h"
 #include "shell/platform/app_identifier.h"
 #include "store_bench_books.h"
+#include "support/sound_server.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,11 +30,15 @@ namespace {
 using namespace qf;
 using namespace std::chrono_literals;
 
-constexpr auto settle = 3s;  // after a screen is painted, before measuring: what follows a change has ended
+// After a screen is painted or the last key struck, before measuring: what follows a change has ended (the save a
+// second after the last change, the sound's rest 1.5 s after the last sound, and the sound server's suspending
+// its idle device 5 s later, which ends its client library's timing updates).
+constexpr auto settle = 8s;
 constexpr auto window = 20s; // left alone, measured
 constexpr auto silence = 60s;
+constexpr int silences = 3; // a key after each: one delay alone says little on a busy machine
 constexpr auto keyPause = 150ms; // a brisk typist's pace
-const QString typedMidTyping = QStringLiteral("thequickbrownfoxjumps");
+const QString typedMidTyping = QStringLiteral("thequickbrownfoxjumpsoverthelazydogsback");
 constexpr int keysBeforeSteady = 3; // the first keys after opening the typewriter wake the sound
 // A bare window does not wake at all while left alone; idle means waking at most once a second, so the ratio of
 // wakeups is taken against the bare window's or one a second, whichever is more.
@@ -43,43 +47,6 @@ constexpr double wakeupFloor = 1;
 void require(bool condition, const std::string &what) {
     if (!condition) throw std::runtime_error(what);
 }
-
-// A PulseAudio server of our own with a null sink and the usual suspend of idle sinks, reachable at socket().
-class SoundServer {
-public:
-    SoundServer() {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-        require(!program.isEmpty(), "no sound server: install pulseaudio (Debian package pulseaudio)");
-        QFile(m_folder.path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"})
-            environment.insert(QLatin1String(name), m_folder.path());
-        m_server.setProcessEnvironment(environment);
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                                 QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                                 QStringLiteral("--log-level=error"), QStringLiteral("-L"),
-                                 QStringLiteral("module-null-sink"), QStringLiteral("-L"),
-                                 QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket(),
-                                 QStringLiteral("-L"), QStringLiteral("module-suspend-on-idle")});
-        require(m_server.waitForStarted(10000), "the sound server did not start");
-        for (int waited = 0; !QFile::exists(socket()); waited += 50) {
-            require(waited < 10000 && m_server.state() == QProcess::Running, "the sound server did not listen");
-            QThread::msleep(50);
-        }
-    }
-    ~SoundServer() {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000)) m_server.kill();
-        m_server.waitForFinished(5000);
-    }
-    QString socket() const { return m_folder.filePath(QStringLiteral("native")); }
-    qint64 pid() const { return m_server.processId(); }
-
-private:
-    QTemporaryDir m_folder;
-    QProcess m_server;
-};
 
 // A workspace of three books; the first has chapters with typed sheets, a desk of cards and papers tied by threads,
 // and its last place in its first chapter.
@@ -134,7 +101,7 @@ struct Workspace {
 class Started {
 public:
     Started(const QString &program, const QStringList &arguments, const Workspace &workspace,
-            const SoundServer &server) {
+            const test::SoundServer &server) {
         const QString home = m_home.path();
         for (const char *folder : {"data", "config", "runtime"}) QDir().mkpath(home + u'/' + QLatin1String(folder));
         QFile(home + QStringLiteral("/runtime"))
@@ -146,7 +113,7 @@ public:
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
-        environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + server.socket());
+        environment.insert(QStringLiteral("PULSE_SERVER"), server.address());
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), qEnvironmentVariableIsEmpty("DISPLAY")
                                                                       ? QStringLiteral("offscreen")
@@ -247,7 +214,7 @@ double loadAverage() {
 }
 
 // The program, the bare window and the sound server left alone for the same 20 s.
-void measureIdle(benchmark::State &state, const Started &program, const Started &bare, const SoundServer &server) {
+void measureIdle(benchmark::State &state, const Started &program, const Started &bare, const test::SoundServer &server) {
     std::this_thread::sleep_for(settle);
     const CostMeter programMeter(program.pid()), bareMeter(bare.pid()), serverMeter(server.pid());
     const double loadBefore = loadAverage();
@@ -281,12 +248,17 @@ std::vector<double> delaysOf(const QString &answer) {
     return delays;
 }
 
+double percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
+}
+
 enum class Screen { Library, Desk, Typewriter };
 
 void idleOn(benchmark::State &state, Screen screen) {
     for (auto _ : state) {
         try {
-            const SoundServer server;
+            const test::SoundServer server;
             const Workspace workspace;
             Started program(QStringLiteral(IDLE_PROGRAM), {}, workspace, server);
             Started bare(QStringLiteral(BARE_WINDOW_PROGRAM), {QStringLiteral("--stay")}, workspace, server);
@@ -302,16 +274,20 @@ void idleOn(benchmark::State &state, Screen screen) {
                     "the typewriter did not show");
             const auto typing = delaysOf(program.ask(
                 QStringLiteral("type %1 %2").arg(typedMidTyping).arg(std::chrono::milliseconds(keyPause).count())));
-            const auto lastKey = std::chrono::steady_clock::now();
+            auto lastKey = std::chrono::steady_clock::now();
             measureIdle(state, program, bare, server);
-            std::this_thread::sleep_until(lastKey + silence);
-            const double afterSilence = delaysOf(program.ask(QStringLiteral("type x 0"))).at(0);
-            const double midTyping =
-                bench::medianOf(std::vector<double>(typing.begin() + keysBeforeSteady, typing.end()));
-            state.counters["key_typing_ms"] = midTyping;
-            state.counters["key_typing_max_ms"] = *std::max_element(typing.begin() + keysBeforeSteady, typing.end());
-            state.counters["key_after_60s_ms"] = afterSilence;
-            state.counters["key_difference_ms"] = afterSilence - midTyping;
+            std::vector<double> afterSilence;
+            for (int i = 0; i < silences; ++i) {
+                std::this_thread::sleep_until(lastKey + silence);
+                afterSilence.push_back(delaysOf(program.ask(QStringLiteral("type x 0"))).at(0));
+                lastKey = std::chrono::steady_clock::now();
+            }
+            const std::vector<double> steady(typing.begin() + keysBeforeSteady, typing.end());
+            state.counters["key_typing_ms"] = bench::medianOf(steady);
+            state.counters["key_typing_p90_ms"] = percentile(steady, 0.9);
+            state.counters["key_after_60s_ms"] = bench::medianOf(afterSilence);
+            state.counters["key_after_60s_max_ms"] = *std::max_element(afterSilence.begin(), afterSilence.end());
+            state.counters["key_difference_ms"] = bench::medianOf(afterSilence) - bench::medianOf(steady);
         } catch (const std::exception &failure) {
             state.SkipWithError(failure.what());
             return;
