@@ -17,6 +17,9 @@ namespace {
 
 // How often the audio thread tops the device's buffer up: a few times per buffer length.
 constexpr int feedIntervalMs = 5;
+// Feeds the device gets to report that it has played out what it held before the sink suspends it anyway: many
+// buffer lengths.
+constexpr int drainFeedsAtMost = 20;
 
 std::optional<QAudioFormat> playableFormat(const QAudioDevice &device) {
     if (device.isNull()) return {};
@@ -63,7 +66,8 @@ private:
     void feed() {
         if (m_resting || m_sink->state() == QAudio::SuspendedState || m_sink->state() == QAudio::StoppedState) return;
         if (m_draining) {
-            if (m_sink->state() == QAudio::IdleState || m_sink->bytesFree() >= m_sink->bufferSize()) rest();
+            // Once the device has said it ran dry, no such report can come after the suspend (see wake()).
+            if (m_sink->state() == QAudio::IdleState || ++m_drainFeeds > drainFeedsAtMost) rest();
             return;
         }
         const int frameBytes = m_format.bytesPerFrame();
@@ -81,6 +85,7 @@ private:
         }
         m_input->write(m_bytes);
         m_draining = !sounding;
+        m_drainFeeds = 0;
     }
 
     void rest() {
@@ -109,6 +114,7 @@ private:
     QIODevice *m_input = nullptr;
     QTimer m_feeding;
     bool m_draining = false; // the mix is at rest: the device plays out what it holds, then the sink rests
+    int m_drainFeeds = 0;
     bool m_resting = false;  // suspended by us, whatever state the sink reports
     std::vector<float> m_mix;
     QByteArray m_bytes;
