@@ -5,7 +5,7 @@
 // switches, all threads, from /proc), beside a bare Qt window measured the same way over the same 20 s, the ratio
 // of the wakeups to the bare window's (at least one a second), the sound server's own figures, the load average,
 // and the threads woken most often. The typewriter's run also strikes keys mid-typing and then one key after each
-// of three silences of 60 s, reporting the median delays (a key's press until the audio thread took its sound up)
+// of five silences of 60 s, reporting the median delays (a key's press until the audio thread took its sound up)
 // and their difference. Under Xvfb when DISPLAY is set and QT_QPA_PLATFORM is not, offscreen otherwise. Without
 // PulseAudio installed it is skipped.
 #include "bench_reference.h"
@@ -36,7 +36,7 @@ using namespace std::chrono_literals;
 constexpr auto settle = 8s;
 constexpr auto window = 20s; // left alone, measured
 constexpr auto silence = 60s;
-constexpr int silences = 3; // a key after each: one delay alone says little on a busy machine
+constexpr int silences = 5; // a key after each: one delay alone says little on a busy machine, nor do three
 constexpr auto keyPause = 150ms; // a brisk typist's pace
 const QString typedMidTyping = QStringLiteral("thequickbrownfoxjumpsoverthelazydogsback");
 constexpr int keysBeforeSteady = 3; // the first keys after opening the typewriter wake the sound
