@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -37,7 +38,9 @@ std::optional<QAudioFormat> playableFormat(const QAudioDevice &device) {
 // size and the mixer's clock runs with the output's. (The sink's own pulling stalls on small buffers with some
 // sound servers.) Once the mix is at rest the device plays out what it holds and the sink is suspended, which
 // stops its timer, ours and the sound server's stream: silence costs no wakeup. A resume() starts it again and
-// writes the mix at once into the empty buffer, so the sound that woke it is the first heard.
+// writes the mix at once into the empty buffer, so the sound that woke it is the first heard. The device starts
+// playing its empty buffer before the resume returns and skips what comes late by as much, so that write begins with
+// as much silence as the resume took: the skipped part is silence, never the start of the sound.
 class QtAudioSink : public AudioSink {
 public:
     QtAudioSink(const AudioSinkRequest &request, const QAudioDevice &device, const QAudioFormat &format)
@@ -50,20 +53,27 @@ public:
         m_open = m_input && m_sink->state() != QAudio::StoppedState;
         if (!m_open) return;
         m_feeding.setTimerType(Qt::PreciseTimer);
-        connect(&m_feeding, &QTimer::timeout, this, &QtAudioSink::feed);
+        connect(&m_feeding, &QTimer::timeout, this, [this] { feed(); });
         m_feeding.start(feedIntervalMs);
         feed();
     }
 
     void resume() override {
         if (m_sink->state() == QAudio::StoppedState) return;
-        if (m_resting || m_sink->state() == QAudio::SuspendedState) wake();
+        qsizetype leadFrames = 0;
+        if (m_resting || m_sink->state() == QAudio::SuspendedState) {
+            const auto waking = std::chrono::steady_clock::now();
+            wake();
+            leadFrames = qsizetype(std::chrono::duration<double>(std::chrono::steady_clock::now() - waking).count()
+                                   * m_format.sampleRate());
+        }
         m_draining = false;
-        feed();
+        feed(leadFrames);
     }
 
 private:
-    void feed() {
+    // Writes `leadFrames` of silence, at most a buffer's worth, before the mix.
+    void feed(qsizetype leadFrames = 0) {
         if (m_resting || m_sink->state() == QAudio::SuspendedState || m_sink->state() == QAudio::StoppedState) return;
         if (m_draining) {
             // Once the device has said it ran dry, no such report can come after the suspend (see wake()).
@@ -73,9 +83,10 @@ private:
         const int frameBytes = m_format.bytesPerFrame();
         const qsizetype frames = m_sink->bytesFree() / frameBytes;
         if (frames <= 0) return;
-        m_mix.resize(size_t(frames));
-        const bool sounding = m_render(m_mix.data(), frames);
-        m_bytes.resize(frames * frameBytes);
+        const qsizetype lead = std::min(leadFrames, frames);
+        m_mix.assign(size_t(lead + frames), 0.0f);
+        const bool sounding = m_render(m_mix.data() + lead, frames);
+        m_bytes.resize((lead + frames) * frameBytes);
         const int channels = m_format.channelCount();
         auto *out = reinterpret_cast<qint16 *>(m_bytes.data());
         for (float x : m_mix) {
