@@ -13,7 +13,7 @@ SANITIZE_OPTIONS := ASAN_OPTIONS=detect_leaks=1 \
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/sanitize/tsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen
 
-.PHONY: run test build install deps configure bench clean fuzz check-sanitize check-a11y
+.PHONY: run test build install deps configure bench clean fuzz check-sanitize check-a11y check-sound
 
 # The program alone: a newcomer waits for it, not for the tests.
 run: configure
@@ -37,7 +37,9 @@ configure: deps
 deps:
 	bash scripts/install-deps.sh
 
+# The idle benchmark starts a sound server of its own.
 bench: configure
+	bash scripts/install-deps.sh pulseaudio
 	cmake --build $(BUILD) --target bench -j $(JOBS)
 	for b in $(BUILD)/bench/*_bench; do QT_QPA_PLATFORM=offscreen $$b; done
 
@@ -74,6 +76,13 @@ check-sanitize: deps
 check-a11y: configure
 	cmake --build $(BUILD) --target quirefold -j $(JOBS)
 	bash tests/a11y/check_a11y.sh $(BUILD)/quirefold 5
+
+# The sound through a real sound server of the test's own (PulseAudio on a null sink, recorded from its monitor):
+# it rests in silence and a sound after the rest is heard whole. Needs a machine not starved of processor time.
+check-sound: configure
+	bash scripts/install-deps.sh pulseaudio pulseaudio-utils
+	cmake --build $(BUILD) --target typewriter_tests -j $(JOBS)
+	QUIREFOLD_CHECK_SOUND=1 QT_QPA_PLATFORM=offscreen $(BUILD)/tests/typewriter_tests --gtest_filter='SoundDevice*'
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need; does nothing when all are present.
+# Installs the Debian packages that building, running and testing need, and any named as arguments; does nothing
+# when all are present.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
   poppler-utils # tests read exported PDFs back
   clang libclang-rt-14-dev # `make fuzz`: the readers under libFuzzer
 )
+packages+=("$@") # what a check or benchmark needs beyond these, named by its make target
 
 missing=()
 for p in "${packages[@]}"; do

@@ -26,8 +26,11 @@ void AudioOutput::open() {
         // Never unloaded: the sink's code must outlive the thread's last event.
         QLibrary module(m_modulePath);
         const auto openSink = reinterpret_cast<OpenAudioSink>(module.resolve(openAudioSinkSymbol));
-        AudioSinkRequest request{[this](float *out, qsizetype frames) { m_mixer.render(out, frames); }, &m_open,
-                                 bufferFrames};
+        const auto render = [this](float *out, qsizetype frames) {
+            m_mixer.render(out, frames);
+            return !m_mixer.isAtRest();
+        };
+        AudioSinkRequest request{render, &m_open, bufferFrames};
         m_sink = openSink ? openSink(request) : nullptr;
         if (m_sink) m_sink->setParent(m_context);
         else m_open = false;
@@ -50,6 +53,7 @@ QString AudioOutput::installedModule() {
 bool AudioOutput::isOpen() const { return m_open; }
 
 void AudioOutput::resume() {
+    m_mixer.wake();
     if (m_context)
         QMetaObject::invokeMethod(m_context, [this] {
             if (m_sink) m_sink->resume();

@@ -13,7 +13,8 @@ class Mixer;
 // Plays a mixer through the system's default audio device. The mix is rendered on a thread of its own, so a busy
 // interface thread never starves it. That thread loads the audio module and looks the device up, which can take a
 // while, and nobody waits for it: plays made meanwhile queue in the mixer and sound once the device runs. Without
-// the module or a device that takes our formats the output closes: silence, and no error.
+// the module or a device that takes our formats the output closes: silence, and no error. While the mix is at
+// rest the device is suspended and the audio thread sleeps; resume() wakes both.
 class AudioOutput {
 public:
     // About 23 ms at 44.1 kHz (the sound server may trim it a little): a key sounds well within the time a strike
@@ -36,7 +37,8 @@ public:
     // True while a sink pulls the mixer (running or suspended) or is still being opened; false without a device
     // or once the sink has failed.
     bool isOpen() const;
-    // Asks a suspended sink to run again; never waits for it.
+    // Asks a sink that is suspended or at rest to run again, and keeps the mix awake for the plays that follow;
+    // never waits for it.
     void resume();
 
 private:

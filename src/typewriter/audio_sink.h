@@ -12,13 +12,14 @@ namespace qf {
 class AudioSink : public QObject {
 public:
     using QObject::QObject;
-    // Asks a suspended device to run again.
+    // Asks a suspended device, or one at rest, to run again, and writes the mix into it at once.
     virtual void resume() = 0;
 };
 
 struct AudioSinkRequest {
-    // Writes the next frames of the mix, mono, on the audio thread.
-    std::function<void(float *out, qsizetype frames)> render;
+    // Writes the next frames of the mix, mono, on the audio thread. False once the mix is at rest: the sink may let
+    // the device play out what it holds and stop pulling until resume().
+    std::function<bool(float *out, qsizetype frames)> render;
     // Follows the device: false once it turns out to be missing or stops.
     std::atomic<bool> *open = nullptr;
     int bufferFrames = 0;

@@ -149,14 +149,15 @@ void SoundEngine::play(std::initializer_list<std::optional<Voice>> voices)
 {
     if (!isHeard())
         return;
-    ensureRunning();
     std::vector<Voice> started;
     for (const auto &voice : voices) {
         if (voice)
             started.push_back(*voice);
     }
-    // Handed over together, so the escapement follows the type bar by exactly its delay.
+    // Handed over together, so the escapement follows the type bar by exactly its delay; and before the output is
+    // woken, so that the write that wakes it carries them.
     m_mixer.start(std::move(started));
+    ensureRunning();
 }
 
 void SoundEngine::playStrike(const QString &character)

@@ -50,7 +50,8 @@ public:
     void setSoundOn(bool on);
     bool isSoundOn() const { return m_soundOn; }
 
-    // Resumes a suspended output. Called before every play, and by the screen on user interaction.
+    // Resumes an output that is suspended or at rest. Called with every play, and by the screen on user
+    // interaction, so that a key's press wakes the output before the key's sound is started.
     void ensureRunning();
 
     // One of the five key recordings, hardly ever the one played last.

@@ -40,7 +40,10 @@ void Mixer::start(std::vector<Voice> voices)
 void Mixer::pickUpStarted()
 {
     // The one consumer takes the whole list at once, so pushes never race with a partial removal.
-    for (Batch *batch = m_started.exchange(nullptr, std::memory_order_acquire); batch;) {
+    Batch *batch = m_started.exchange(nullptr, std::memory_order_acquire);
+    if (batch)
+        m_lastPickUp.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    while (batch) {
         for (Voice &voice : batch->voices) {
             const qint64 delay = std::llround(std::max(0.0, voice.delaySeconds) * mixerRate);
             m_playing.emplace_back(std::move(voice), m_clock + delay);
@@ -49,8 +52,20 @@ void Mixer::pickUpStarted()
     }
 }
 
+std::chrono::steady_clock::time_point Mixer::lastPickUp() const
+{
+    return std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(m_lastPickUp.load(std::memory_order_relaxed)));
+}
+
+void Mixer::wake()
+{
+    m_woken.store(true, std::memory_order_relaxed);
+}
+
 void Mixer::render(float *out, qsizetype frames)
 {
+    const bool woken = m_woken.exchange(false, std::memory_order_relaxed);
     pickUpStarted();
     std::fill(out, out + frames, 0.0f);
     for (auto voice = m_playing.begin(); voice != m_playing.end();) {
@@ -62,6 +77,14 @@ void Mixer::render(float *out, qsizetype frames)
     const float master = masterGain();
     std::transform(out, out + frames, out, [master](float x) { return x * master; });
     m_clock += frames;
+    m_quietFrames = woken || !m_playing.empty() ? 0 : m_quietFrames + frames;
+}
+
+bool Mixer::isAtRest() const
+{
+    constexpr qint64 restFrames = qint64(restAfterSeconds * mixerRate);
+    return m_quietFrames >= restFrames && !m_woken.load(std::memory_order_relaxed)
+        && !m_started.load(std::memory_order_relaxed);
 }
 
 } // namespace qf

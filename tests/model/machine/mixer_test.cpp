@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <thread>
 
@@ -176,5 +180,97 @@ TEST_P(MixerFade, RisesThenFadesToSilence)
 }
 
 INSTANTIATE_TEST_SUITE_P(Mixer, MixerFade, testing::Values(Fade{1.2, 1.38}, Fade{2.0, 1.8}));
+
+// Frames rendered, in blocks of 441 as a device pulls them, until the mix is at rest; -1 when it never is.
+qsizetype framesUntilRest(Mixer &mixer, qsizetype limit = 10 * mixerRate)
+{
+    std::vector<float> block(441);
+    for (qsizetype rendered = 0; rendered <= limit; rendered += qsizetype(block.size())) {
+        if (mixer.isAtRest())
+            return rendered;
+        mixer.render(block.data(), qsizetype(block.size()));
+    }
+    return -1;
+}
+
+struct Waking {
+    const char *what;
+    std::function<void(Mixer &)> action;
+    double quietFromSeconds; // after the action, when the mix falls quiet; the rest begins a rest period later
+};
+
+void PrintTo(const Waking &waking, std::ostream *out)
+{
+    *out << waking.what;
+}
+
+class MixerRest : public testing::TestWithParam<Waking> {};
+
+// A mix that has rested is woken at once by a start or a wake, and rests again only after a whole rest period of
+// quiet: counted from the end of the last voice, a delayed voice's wait included, or from the wake.
+TEST_P(MixerRest, RestsOnlyAfterARestPeriodOfQuiet)
+{
+    const Waking w = GetParam();
+    Mixer mixer;
+    ASSERT_GE(framesUntilRest(mixer), 0);
+    w.action(mixer);
+    EXPECT_FALSE(mixer.isAtRest()) << "woken before the audio side took anything up";
+    const double expected = (w.quietFromSeconds + Mixer::restAfterSeconds) * mixerRate;
+    const qsizetype rested = framesUntilRest(mixer);
+    EXPECT_GE(rested, expected);
+    EXPECT_LE(rested, expected + 441);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixer, MixerRest,
+    testing::Values(Waking{"wake", [](Mixer &m) { m.wake(); }, 0},
+        Waking{"voice", [](Mixer &m) { m.start({Voice{.sample = constant(16384, 4410)}}); }, 0.1},
+        Waking{"slowed voice", [](Mixer &m) { m.start({Voice{.sample = constant(16384, 4410), .rate = 0.5}}); }, 0.2},
+        Waking{"delayed voice",
+            [](Mixer &m) { m.start({Voice{.sample = constant(16384, 4410), .delaySeconds = 2}}); }, 2.1},
+        Waking{"wake, then a voice",
+            [](Mixer &m) {
+                m.wake();
+                m.start({Voice{.sample = constant(16384, 4410)}});
+            },
+            0.1}),
+    [](const testing::TestParamInfo<Waking> &info) {
+        std::string name = info.param.what;
+        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name;
+    });
+
+// A fresh mix rests a rest period after the audio side begins to pull it; a voice without frames wakes nothing.
+TEST(Mixer, AFreshMixRestsAfterARestPeriodAndAnEmptyVoiceKeepsItAtRest)
+{
+    Mixer mixer;
+    EXPECT_FALSE(mixer.isAtRest());
+    const qsizetype rested = framesUntilRest(mixer);
+    EXPECT_GE(rested, Mixer::restAfterSeconds * mixerRate);
+    EXPECT_LE(rested, Mixer::restAfterSeconds * mixerRate + 441);
+    mixer.start({Voice{.sample = sampleOf({})}});
+    EXPECT_TRUE(mixer.isAtRest());
+}
+
+// The audio side stamps the moment it takes started voices up; renders that take nothing up leave the stamp.
+TEST(Mixer, StampsWhenTheAudioSideTakesStartedVoicesUp)
+{
+    using Clock = std::chrono::steady_clock;
+    Mixer mixer;
+    std::vector<float> block(64);
+    mixer.render(block.data(), 64);
+    EXPECT_EQ(mixer.lastPickUp(), Clock::time_point());
+
+    const Clock::time_point started = Clock::now();
+    mixer.start({Voice{.sample = constant(16384, 1000)}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    mixer.render(block.data(), 64);
+    const Clock::time_point rendered = Clock::now();
+    const Clock::time_point pickedUp = mixer.lastPickUp();
+    EXPECT_GE(pickedUp - started, std::chrono::milliseconds(2));
+    EXPECT_LE(pickedUp, rendered);
+
+    mixer.render(block.data(), 64);
+    EXPECT_EQ(mixer.lastPickUp(), pickedUp);
+}
 
 } // namespace
