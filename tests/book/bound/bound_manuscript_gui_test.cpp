@@ -15,13 +15,13 @@
 namespace qf::test {
 namespace {
 
-StructureItem outlineItem(const QString &id, const char *kind, const QString &title, double order,
+StructureItem outlineItem(const QString &id, QLatin1String kind, const QString &title, double order,
                           std::optional<QString> parent = std::nullopt) {
     return {id, QString(kind), title, {}, {}, std::move(parent), order};
 }
 
 // A sheet as the machine types it: from row 6, each line at the margin (column 10) plus its own spaces.
-SheetRecord typedSheet(const QStringList &lines, const QString &id) {
+SheetRecord machineTypedSheet(const QStringList &lines, const QString &id) {
     SheetRecord record = newSheetRecord(pageCols, 43, 1'700'000'000'000, [id] { return id; });
     for (qsizetype row = 0; row < lines.size(); ++row)
         for (qsizetype col = 0; col < lines[row].size(); ++col)
@@ -48,10 +48,10 @@ protected:
                               outlineItem("c2", kindScene, "Harbour", 2, "p1"), outlineItem("c3", kindScene, "Interlude", 3)};
             open.book.promise = "For Anna.";
             const QList<std::pair<QString, SheetRecord>> sheets = {
-                {"c1", typedSheet({"     The rain had not stopped for three", "days, and the machine stood wait-",
+                {"c1", machineTypedSheet({"     The rain had not stopped for three", "days, and the machine stood wait-",
                                    "ing on the desk."}, "s1")},
-                {"c1", typedSheet({"It had always stood there.", "", "                 #", "     Morning came."}, "s2")},
-                {"c3", typedSheet({"     Calm."}, "s3")},
+                {"c1", machineTypedSheet({"It had always stood there.", "", "                 #", "     Morning came."}, "s2")},
+                {"c3", machineTypedSheet({"     Calm."}, "s3")},
             };
             for (const auto &[chapter, sheet] : sheets) {
                 awaitTask(store->saveSheet(open.book.folderName, sheet));
@@ -133,14 +133,19 @@ TEST_F(BoundManuscriptTest, ProgressCountsChaptersAndCancelOffersNothing) {
     EXPECT_TRUE(button("Export DOCX")->isEnabled());
     EXPECT_FALSE(progressLine()->isVisibleTo(&screen));
 
+    // Cancelled while the first chapter loads: the writer's click, between two chapters.
     shown.clear();
+    bool cancelShown = false;
+    QMetaObject::Connection cancelling = QObject::connect(&session.exports(), &BoundExports::progressed, [&] {
+        cancelShown = button("Cancel")->isVisibleTo(&screen);
+        grab("bound-manuscript-progress");
+        button("Cancel")->click();
+    });
     button("Export EPUB")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 1; }));
-    EXPECT_TRUE(button("Cancel")->isVisibleTo(&screen));
-    grab("bound-manuscript-progress");
-    button("Cancel")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session.exports().progress(); }, 60'000));
+    QObject::disconnect(cancelling);
     settle();
+    EXPECT_TRUE(cancelShown);
     EXPECT_EQ(shown.size(), 1);
     EXPECT_EQ(downloads->offers.size(), 1) << "the cancelled export offers nothing";
     EXPECT_FALSE(button("Cancel")->isVisibleTo(&screen));

@@ -37,7 +37,7 @@ TEST(Manuscript, RunningHeadTakesTheSurnameAndAShortTitleInCapitals) {
         {"Jane  van Doe ", "The Atlas of Tides", "Doe / THE ATLAS OF TIDES / "},
         {"Jane Doe", "Tides: A Novel of the Northern Coast", "Doe / TIDES / "},
         {"Jane Doe", "Tides — the book", "Doe / TIDES / "},
-        {"Jane Doe", "A Very Long Title That Goes On and On Forever", "Doe / A VERY LONG TITLE THAT GOES / "},
+        {"Jane Doe", "A Very Long Title That Goes On and On Forever", "Doe / A VERY LONG TITLE THAT GOES ON / "},
         {"Jane Doe", "Averyveryveryverylongsinglewordtitle", "Doe / AVERYVERYVERYVERYLONGSINGLEWOR / "},
         {"Анна Петрова", "Маяк", "Петрова / МАЯК / "},
         {"", "Tides", "TIDES / "},

@@ -8,7 +8,9 @@
 
 namespace qf {
 
+// A namespace of its own: the writers share one unity translation unit.
 namespace {
+namespace docx {
 
 namespace page = manuscript_page;
 
@@ -341,9 +343,11 @@ QByteArray relationshipsXml(const QList<std::pair<QString, QString>> &idAndTarge
     return part.finish();
 }
 
+} // namespace docx
 } // namespace
 
 QByteArray manuscriptDocx(const Manuscript &manuscript, const ManuscriptFace &face) {
+    using namespace docx;
     const int words = manuscriptWords(manuscript.chapters);
     const DocumentLanguage language = documentLanguage(manuscriptLanguage(manuscript));
     ZipWriter zip(manuscript.madeAt);

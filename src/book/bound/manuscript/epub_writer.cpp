@@ -9,7 +9,9 @@
 
 namespace qf {
 
+// A namespace of its own: the writers share one unity translation unit.
 namespace {
+namespace epub {
 
 const QString folder = QStringLiteral("EPUB/");
 const QString xhtmlType = QStringLiteral("application/xhtml+xml");
@@ -376,9 +378,11 @@ QByteArray pageBytes(const EpubBook &book, const Page &page) {
     return {};
 }
 
+} // namespace epub
 } // namespace
 
 QByteArray manuscriptEpub(const Manuscript &manuscript, const ManuscriptFace &face) {
+    using namespace epub;
     EpubBook book{manuscript, face, manuscriptLanguage(manuscript), identifierOf(manuscript.bookId), {}, {}};
     book.pages = readingOrder(manuscript, face);
     book.contents = contentsOf(manuscript, book.pages);

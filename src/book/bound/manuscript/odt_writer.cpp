@@ -8,7 +8,9 @@
 
 namespace qf {
 
+// A namespace of its own: the writers share one unity translation unit.
 namespace {
+namespace odt {
 
 namespace page = manuscript_page;
 
@@ -302,9 +304,11 @@ QByteArray manifestXml() {
     return part.finish();
 }
 
+} // namespace odt
 } // namespace
 
 QByteArray manuscriptOdt(const Manuscript &manuscript, const ManuscriptFace &face) {
+    using namespace odt;
     const int words = manuscriptWords(manuscript.chapters);
     const DocumentLanguage language = documentLanguage(manuscriptLanguage(manuscript));
     ZipWriter zip(manuscript.madeAt);

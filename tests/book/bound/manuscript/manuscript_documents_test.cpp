@@ -11,6 +11,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <array>
+#include <functional>
+
 namespace qf::test {
 namespace {
 
@@ -119,8 +122,9 @@ TEST(ManuscriptOdt, ReadsBackAsAStandardManuscript) {
         const QJsonObject look = styles[p["style"].toString()].toObject();
         const bool newPage = look["paragraph"].toObject()["break-before"].toString() == "page";
         body.append(p["style"].toString() + " | " + p["text"].toString() + (newPage ? " | new page" : ""));
-        if (p["element"].toString() == "h")
+        if (p["element"].toString() == "h") {
             EXPECT_EQ(p["outlineLevel"].toString(), p["style"].toString().right(1)) << p["text"].toString().toStdString();
+        }
     }
     EXPECT_EQ(body, expectedBody({"TitlePageFirstLine", "Title_20_Page_20_Line", "TitleDropped", "Byline", "Heading_20_1",
                                   "Heading_20_2", "Text_20_body", "Scene_20_Break", "End"}));

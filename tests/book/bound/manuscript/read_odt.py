@@ -4,7 +4,7 @@ import json
 import sys
 
 from odf import style, teletype, text
-from odf.namespaces import FONS, STYLENS
+from odf.namespaces import TEXTNS
 from odf.opendocument import load
 
 document = load(sys.argv[1])
@@ -17,7 +17,7 @@ def properties(element, kind):
 
 body = []
 for node in document.text.childNodes:
-    if node.qname in [(text.P().qname[0], "p"), (text.H().qname[0], "h")]:
+    if node.qname in [(TEXTNS, "p"), (TEXTNS, "h")]:
         body.append({
             "element": node.qname[1],
             "style": node.getAttribute("stylename"),
