@@ -145,11 +145,13 @@ namespace {
 // The open store follows the box at once; the stored settings only when there are some.
 QCoro::Task<void> switchExport(AppFrame &frame, bool on) {
     if (const std::shared_ptr<WorkspaceStore> &store = frame.storeKeeper().current()) store->setGitMarkdownExport(on);
+    WorkspaceSettingsFile::Change change = [on](std::optional<WorkspaceSettings> settings) {
+        if (settings) settings->gitMarkdownExport = on;
+        return settings;
+    };
     try {
-        co_await frame.workspaceSettings().edit([on](std::optional<WorkspaceSettings> settings) {
-            if (settings) settings->gitMarkdownExport = on;
-            return settings;
-        });
+        QCoro::Task<void> editing = frame.workspaceSettings().edit(std::move(change));
+        co_await std::move(editing);
     } catch (...) {
         frame.showFailure(std::current_exception());
     }
@@ -166,14 +168,15 @@ QCoro::Task<void> showStoredAuthor(AppFrame &frame, QPointer<DeskSettingsBox> bo
 
 // Settings are made for the author when there are none yet, naming the folder in use.
 QCoro::Task<void> saveAuthor(AppFrame &frame, ManuscriptAuthor author) {
-    const QString root = frame.storeKeeper().root();
+    WorkspaceSettingsFile::Change change = [author, root = frame.storeKeeper().root()](std::optional<WorkspaceSettings> stored) {
+        WorkspaceSettings settings = stored ? *stored : WorkspaceSettings{root};
+        settings.authorName = author.name.trimmed();
+        settings.authorContact = author.contact;
+        return std::optional(settings);
+    };
     try {
-        co_await frame.workspaceSettings().edit([author, root](std::optional<WorkspaceSettings> stored) {
-            WorkspaceSettings settings = stored ? *stored : WorkspaceSettings{root};
-            settings.authorName = author.name.trimmed();
-            settings.authorContact = author.contact;
-            return std::optional(settings);
-        });
+        QCoro::Task<void> editing = frame.workspaceSettings().edit(std::move(change));
+        co_await std::move(editing);
     } catch (...) {
         frame.showFailure(std::current_exception());
     }
