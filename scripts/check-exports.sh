@@ -51,9 +51,10 @@ export HOME="$out/home"
 
 echo "== epubcheck"
 for book in sample novel; do
-  report=$(epubcheck "$out/$book.epub" 2>&1) || true
-  echo "$report" | tail -n 3
-  echo "$report" | grep -q "No errors or warnings detected" || fail "epubcheck on $book.epub"
+  # Debian's epubcheck is a jar; run through java, it needs no binfmt handler.
+  report=$(java -jar /usr/bin/epubcheck "$out/$book.epub" 2>&1) || true
+  tail -n 3 <<<"$report"
+  grep -q "No errors or warnings detected" <<<"$report" || fail "epubcheck on $book.epub"
 done
 
 echo "== LibreOffice: DOCX and ODT to PDF"
@@ -72,25 +73,25 @@ done
 
 for kind in docx odt; do
   pdf="$out/$kind/sample.pdf"
-  pdffonts "$pdf" | grep -q "CourierPrime" || fail "$kind: not set in Courier Prime"
+  grep -Eq "Courier-?Prime" <<<"$(pdffonts "$pdf")" || fail "$kind: not set in Courier Prime"
   first=$(pdftotext -f 1 -l 1 -layout "$pdf" -)
   second=$(pdftotext -f 2 -l 2 -layout "$pdf" -)
-  echo "$first" | grep -q "Jane van Doe.*about 200 words" || fail "$kind: the title page's first line"
-  echo "$first" | grep -q "by Jane van Doe" || fail "$kind: the byline"
-  echo "$first" | grep -q "Doe / THE ATLAS" && fail "$kind: a header on the title page"
-  echo "$second" | head -n 3 | grep -Eq "Doe / THE ATLAS OF TIDES / 2$" || fail "$kind: the running head on page 2"
+  grep -q "Jane van Doe.*about 200 words" <<<"$first" || fail "$kind: the title page's first line"
+  grep -q "by Jane van Doe" <<<"$first" || fail "$kind: the byline"
+  grep -q "Doe / THE ATLAS" <<<"$first" && fail "$kind: a header on the title page"
+  head -n 3 <<<"$second" | grep -Eq "Doe / THE ATLAS OF TIDES / 2$" || fail "$kind: the running head on page 2"
   last=$(pdftotext -f "$(pages "$pdf")" -l "$(pages "$pdf")" -layout "$pdf" -)
-  echo "$last" | grep -Eq "^ +END$" || fail "$kind: END after the last chapter"
+  grep -Eq "^ +END$" <<<"$last" || fail "$kind: END after the last chapter"
   # The title page, the first part's page and the first chapter's first page, to be looked at.
   pdftoppm -r 50 -png -f 1 -l 3 "$pdf" "$out/$kind-sample"
 done
 
 echo "== WeasyPrint: an EPUB chapter with its own style sheet and font"
 unzip -q -o "$out/novel.epub" -d "$out/epub"
-weasyprint "$out/epub/EPUB/chapter-001.xhtml" "$out/epub-chapter.pdf" 2>/dev/null
-weasyprint "$out/epub/EPUB/chapter-010.xhtml" "$out/epub-cyrillic.pdf" 2>/dev/null
-pdffonts "$out/epub-chapter.pdf" | grep -q "CourierPrime" || fail "the EPUB chapter is not drawn in its embedded face"
-pdffonts "$out/epub-cyrillic.pdf" | grep -q "Tinos" || fail "the EPUB's Cyrillic chapter is not drawn in its embedded serif face"
+weasyprint -e utf-8 "$out/epub/EPUB/chapter-001.xhtml" "$out/epub-chapter.pdf" 2>/dev/null
+weasyprint -e utf-8 "$out/epub/EPUB/chapter-010.xhtml" "$out/epub-cyrillic.pdf" 2>/dev/null
+grep -Eq "Courier-?Prime" <<<"$(pdffonts "$out/epub-chapter.pdf")" || fail "the EPUB chapter is not drawn in its embedded face"
+grep -q "Tinos" <<<"$(pdffonts "$out/epub-cyrillic.pdf")" || fail "the EPUB's Cyrillic chapter is not drawn in its embedded serif face"
 pdftoppm -r 60 -png -f 1 -l 1 "$out/epub-chapter.pdf" "$out/epub-chapter"
 pdftoppm -r 60 -png -f 1 -l 1 "$out/epub-cyrillic.pdf" "$out/epub-cyrillic"
 

@@ -100,6 +100,9 @@ void startXhtml(QXmlStreamWriter &xml, const EpubBook &book, const QString &titl
     attribute(xml, QStringLiteral("xml:lang"), book.language);
     attribute(xml, QStringLiteral("lang"), book.language);
     xml.writeStartElement(QStringLiteral("head"));
+    // Said again for readers that parse the pages as HTML, which does not read the XML declaration.
+    xml.writeEmptyElement(QStringLiteral("meta"));
+    attribute(xml, QStringLiteral("charset"), QStringLiteral("utf-8"));
     writeTextElement(xml, QStringLiteral("title"), title);
     xml.writeEmptyElement(QStringLiteral("link"));
     attribute(xml, QStringLiteral("rel"), QStringLiteral("stylesheet"));
