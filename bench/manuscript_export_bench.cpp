@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 namespace {
 
 using namespace qf;
@@ -40,12 +42,25 @@ Novel &novel() {
     return generated;
 }
 
-// Seconds from the start of `run` to its end.
-double timed(const std::function<QCoro::Task<void>()> &run) {
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Seconds from the start of `run` to its end, and the processor time all threads spent meanwhile (the
+// figure that holds on a machine busy with other work).
+struct Spent {
+    double wall = 0;
+    double processor = 0;
+};
+
+Spent timed(const std::function<QCoro::Task<void>()> &run) {
+    const double before = processSeconds();
     QElapsedTimer timer;
     timer.start();
     bench::await(run());
-    return double(timer.nsecsElapsed()) / 1e9;
+    return {double(timer.nsecsElapsed()) / 1e9, processSeconds() - before};
 }
 
 void manuscriptExport(benchmark::State &state) {
@@ -60,19 +75,22 @@ void manuscriptExport(benchmark::State &state) {
         BoundExports exports(downloads, [&](std::exception_ptr) { failed = true; });
         bench::await(exports.exportText(store, book));
 
-        const double text = timed([&] { return exports.exportText(store, book); });
+        const Spent text = timed([&] { return exports.exportText(store, book); });
         const qsizetype textBytes = downloads->bytes;
-        const double manuscript =
+        const Spent manuscript =
             timed([&] { return exports.exportManuscript(store, book, format, defaultTypeface, {}); });
         if (failed || !downloads->offeredName.endsWith(extensionOf(format))) {
             state.SkipWithError("the manuscript was not offered");
             return;
         }
-        state.SetIterationTime(manuscript);
+        state.SetIterationTime(manuscript.wall);
         state.counters["file_mb"] = double(downloads->bytes) / (1024 * 1024);
-        state.counters["ref_txt_export_ms"] = text * 1000;
+        state.counters["cpu_ms"] = manuscript.processor * 1000;
+        state.counters["ref_txt_export_ms"] = text.wall * 1000;
+        state.counters["ref_txt_cpu_ms"] = text.processor * 1000;
         state.counters["ref_txt_mb"] = double(textBytes) / (1024 * 1024);
-        state.counters["times_txt"] = manuscript / text;
+        state.counters["times_txt"] = manuscript.wall / text.wall;
+        state.counters["cpu_times_txt"] = manuscript.processor / text.processor;
         store->close();
     }
 }

@@ -147,27 +147,29 @@ QCoro::Task<void> BoundExports::exportManuscript(std::shared_ptr<WorkspaceStore>
     const QList<BoundChapter> chapters = boundChapters(readingSequence(book.structure, book.order), book.order);
     m_progress = ExportProgress{ExportProgress::Unit::Chapter, 0, int(chapters.size())};
     try {
-        Manuscript manuscript{book.book.id, coverTitle(book.book), book.book.promise.trimmed(), {}, {},
-                              QDateTime::currentMSecsSinceEpoch()};
+        // The texts are read chapter by chapter, which is where a long book takes its time; the
+        // paragraphs are rebuilt and the file made in one go off the interface thread.
+        QList<std::pair<BoundChapter, QStringList>> read;
         for (const BoundChapter &chapter : chapters) {
             if (m_cancelled) break;
             step();
             const QList<SheetSummary> sheets = co_await store->loadSheetSummariesOf(book.book.folderName, chapter.sheetIds);
             // A chapter none of whose sheets can be read is left out, as the text export leaves it.
-            if (sheets.isEmpty()) continue;
-            const int number = int(manuscript.chapters.size()) + 1;
-            QFuture<ManuscriptChapter> building = QtConcurrent::run(
-                [chapter, texts = textsOf(sheets), number] { return manuscriptChapter(chapter, texts, number); });
-            const ManuscriptChapter built = co_await building;
-            manuscript.chapters.append(built);
+            if (!sheets.isEmpty()) read.append({chapter, textsOf(sheets)});
         }
+        ManuscriptAuthor named;
         if (author && !m_cancelled) {
-            const ManuscriptAuthor named = co_await author();
-            manuscript.author = named;
+            const ManuscriptAuthor stored = co_await author();
+            named = stored;
         }
         if (!m_cancelled) {
-            QFuture<QByteArray> making = QtConcurrent::run(
-                [manuscript, format, typeface] { return manuscriptFile(manuscript, format, typeface); });
+            Manuscript manuscript{book.book.id, coverTitle(book.book), book.book.promise.trimmed(), named, {},
+                                  QDateTime::currentMSecsSinceEpoch()};
+            QFuture<QByteArray> making = QtConcurrent::run([manuscript, read, format, typeface]() mutable {
+                for (const auto &[chapter, texts] : read)
+                    manuscript.chapters.append(manuscriptChapter(chapter, texts, int(manuscript.chapters.size()) + 1));
+                return manuscriptFile(manuscript, format, typeface);
+            });
             const QByteArray bytes = co_await making;
             if (!m_cancelled && m_downloads)
                 m_downloads->offer(exportFileName(book.book, extensionOf(format)), bytes);
