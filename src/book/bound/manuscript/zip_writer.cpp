@@ -8,6 +8,10 @@ namespace qf {
 
 namespace {
 
+// zlib's fastest level: a book's text still shrinks to a fifth or so, in a tenth of the time that
+// libzip's default, the best compression, spends on it.
+constexpr zip_uint32_t fastDeflate = 1;
+
 [[noreturn]] void fail(const char *what, zip_error_t *error) {
     const std::string text = std::string(what) + ": " + zip_error_strerror(error);
     throw std::runtime_error(text);
@@ -37,11 +41,13 @@ ZipWriter::~ZipWriter() {
     if (m_archiveBytes) zip_source_free(m_archiveBytes);
 }
 
-void ZipWriter::addStored(const QString &name, const QByteArray &bytes) { add(name, bytes, ZIP_CM_STORE); }
+void ZipWriter::addStored(const QString &name, const QByteArray &bytes) { add(name, bytes, ZIP_CM_STORE, 0); }
 
-void ZipWriter::addDeflated(const QString &name, const QByteArray &bytes) { add(name, bytes, ZIP_CM_DEFLATE); }
+void ZipWriter::addDeflated(const QString &name, const QByteArray &bytes) {
+    add(name, bytes, ZIP_CM_DEFLATE, fastDeflate);
+}
 
-void ZipWriter::add(const QString &name, const QByteArray &bytes, int method) {
+void ZipWriter::add(const QString &name, const QByteArray &bytes, int method, quint32 level) {
     if (!m_archive) throw std::logic_error("The archive is finished");
     m_entries.append(bytes);
     zip_source_t *source = zip_source_buffer(m_archive, m_entries.last().constData(), zip_uint64_t(bytes.size()), 0);
@@ -51,7 +57,7 @@ void ZipWriter::add(const QString &name, const QByteArray &bytes, int method) {
         zip_source_free(source);
         failArchive("Could not add to the archive", m_archive);
     }
-    if (zip_set_file_compression(m_archive, zip_uint64_t(index), method, 0) != 0 ||
+    if (zip_set_file_compression(m_archive, zip_uint64_t(index), method, level) != 0 ||
         zip_file_set_mtime(m_archive, zip_uint64_t(index), time_t(m_modifiedAtMs / 1000), 0) != 0)
         failArchive("Could not add to the archive", m_archive);
 }

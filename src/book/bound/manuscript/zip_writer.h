@@ -11,7 +11,7 @@ struct zip_source;
 namespace qf {
 
 // A ZIP archive made in memory, as the document formats are packed: the entries in the order they are
-// added, each stored as it is or deflated, all with one modification time. Failures throw
+// added, each stored as it is or deflated (fast rather than small), all with one modification time. Failures throw
 // std::runtime_error with libzip's description. Used on one thread.
 class ZipWriter {
 public:
@@ -26,7 +26,7 @@ public:
     QByteArray finish();
 
 private:
-    void add(const QString &name, const QByteArray &bytes, int method);
+    void add(const QString &name, const QByteArray &bytes, int method, quint32 level);
 
     zip_source *m_archiveBytes = nullptr;
     zip *m_archive = nullptr;
