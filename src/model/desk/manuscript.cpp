@@ -106,13 +106,26 @@ bool containsCyrillic(const Manuscript &manuscript) {
     });
 }
 
+namespace {
+
+// The script of a letter, Common for anything else; ASCII and the Russian alphabet, nearly all of a
+// book, are told without Unicode's tables.
+QChar::Script letterScript(QChar ch) {
+    const char16_t unit = ch.unicode();
+    if (unit < 0x80) return (unit | 0x20) >= u'a' && (unit | 0x20) <= u'z' ? QChar::Script_Latin : QChar::Script_Common;
+    if ((unit >= 0x0410 && unit <= 0x044F) || unit == 0x0401 || unit == 0x0451) return QChar::Script_Cyrillic;
+    return ch.isLetter() ? ch.script() : QChar::Script_Common;
+}
+
+} // namespace
+
 QString manuscriptLanguage(const Manuscript &manuscript) {
     qsizetype cyrillic = 0, latin = 0;
     const auto count = [&](const QString &text) {
         for (const QChar ch : text) {
-            if (!ch.isLetter()) continue;
-            if (ch.script() == QChar::Script_Cyrillic) ++cyrillic;
-            else if (ch.script() == QChar::Script_Latin) ++latin;
+            const QChar::Script script = letterScript(ch);
+            if (script == QChar::Script_Cyrillic) ++cyrillic;
+            else if (script == QChar::Script_Latin) ++latin;
         }
     };
     anyText(manuscript, [&](const QString &text) {

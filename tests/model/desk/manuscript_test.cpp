@@ -91,3 +91,23 @@ TEST(Manuscript, LanguageFollowsTheMoreCommonScript) {
     EXPECT_EQ(manuscriptLanguage(manuscript), "en");
     EXPECT_EQ(manuscriptLanguage(Manuscript{}), "en");
 }
+
+TEST(Manuscript, LanguageCountsOnlyLatinAndCyrillicLetters) {
+    struct Case {
+        const char *text;
+        const char *language;
+    };
+    const Case cases[] = {
+        {"Ёёё ab", "ru"},          // Ё and ё stand outside the alphabet's block
+        {"Їїґі abc", "ru"},        // Ukrainian letters are Cyrillic too
+        {"Żółćß абвг", "en"},      // accented Latin letters are Latin
+        {"№12345 «аб»", "ru"},     // digits and marks are neither
+        {"ΑΒΓΔΕ שלום аб", "ru"},   // other scripts are neither
+        {"ⅯⅯⅯⅯ аб", "ru"},         // Roman numerals are Latin, but no letters
+    };
+    for (const Case &c : cases) {
+        Manuscript manuscript;
+        manuscript.chapters = {{{}, {}, {}, {{QString::fromUtf8(c.text), false}}}};
+        EXPECT_EQ(manuscriptLanguage(manuscript), c.language) << c.text;
+    }
+}

@@ -65,6 +65,9 @@ TEST(TypescriptParagraphs, TypedPagesBecomeParagraphs) {
         {"the margin is the chapter's, so a sheet of single-line paragraphs keeps them apart",
          {page({"     Long first", "paragraph."}), page({"     \"Where?\"", "     \"There.\"", "     \"Why?\""})},
          {"Long first paragraph.", "\"Where?\"", "\"There.\"", "\"Why?\""}},
+        {"tabs, no-break and wide spaces part words as spaces do, and a line's trailing ones go",
+         {page({"     Tab\there,\u00A0no-break\u2003wide \t end.\t", "And\u00A0\u00A0on. \u3000"})},
+         {"Tab here, no-break wide end. And on."}},
         {"blank sheets and no sheets give no paragraphs", {QString(), page({}), QString("\n\n")}, {}},
     };
     for (const Case &c : cases) EXPECT_EQ(shown(typescriptParagraphs(c.sheets)), c.expected) << c.name;

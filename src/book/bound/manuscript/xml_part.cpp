@@ -2,9 +2,31 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace qf {
 
+XmlPart::XmlPart()
+    // A writer into a string leaves the encoding out of the declaration, which the bytes made of it carry.
+    : m_text(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")), m_xml(&m_text) {}
+
+QByteArray XmlPart::finish() {
+    m_xml.writeEndDocument();
+    return m_text.toUtf8();
+}
+
+namespace {
+
+bool xmlCarries(char16_t unit) {
+    return unit >= 0x20 ? unit < 0xD800 || (unit >= 0xE000 && unit < 0xFFFE) : unit == u'\t' || unit == u'\n' || unit == u'\r';
+}
+
+} // namespace
+
 QString xmlText(const QString &text) {
+    // Nearly every text can be written as it is, without a copy.
+    const auto clean = std::find_if_not(text.begin(), text.end(), [](QChar ch) { return xmlCarries(ch.unicode()); });
+    if (clean == text.end()) return text;
     QString kept;
     kept.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -14,10 +36,7 @@ QString xmlText(const QString &text) {
             kept += text.at(++i);
             continue;
         }
-        const char16_t unit = ch.unicode();
-        const bool allowed = unit == u'\t' || unit == u'\n' || unit == u'\r' ||
-                             (unit >= 0x20 && !ch.isSurrogate() && unit != 0xFFFE && unit != 0xFFFF);
-        if (allowed) kept += ch;
+        if (xmlCarries(ch.unicode())) kept += ch;
     }
     return kept;
 }

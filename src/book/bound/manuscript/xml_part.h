@@ -6,20 +6,18 @@
 
 namespace qf {
 
-// One XML file of a document package, written as UTF-8 into memory.
+// One XML file of a document package, written as UTF-8 into memory. The writer fills a string that is
+// encoded once at the end: a book's text written through a device is encoded piece by piece.
 class XmlPart {
 public:
-    XmlPart() : m_xml(&m_bytes) { m_xml.writeStartDocument(); }
+    XmlPart();
 
     QXmlStreamWriter &xml() { return m_xml; }
     // Closes every element still open and answers the bytes.
-    QByteArray finish() {
-        m_xml.writeEndDocument();
-        return m_bytes;
-    }
+    QByteArray finish();
 
 private:
-    QByteArray m_bytes;
+    QString m_text;
     QXmlStreamWriter m_xml;
 };
 
