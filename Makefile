@@ -13,7 +13,7 @@ SANITIZE_OPTIONS := ASAN_OPTIONS=detect_leaks=1 \
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/sanitize/tsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen
 
-.PHONY: run test build install deps configure bench clean fuzz check-sanitize check-a11y check-sound
+.PHONY: run test build install deps configure bench clean fuzz check-sanitize check-a11y check-sound check-exports
 
 # The program alone: a newcomer waits for it, not for the tests.
 run: configure
@@ -83,6 +83,11 @@ check-sound: configure
 	bash scripts/install-deps.sh pulseaudio pulseaudio-utils
 	cmake --build $(BUILD) --target typewriter_tests -j $(JOBS)
 	QUIREFOLD_CHECK_SOUND=1 QT_QPA_PLATFORM=offscreen $(BUILD)/tests/typewriter_tests --gtest_filter='SoundDevice*'
+
+# The manuscript exports read by LibreOffice, epubcheck and WeasyPrint, which it installs when missing;
+# the pictures it leaves in $(BUILD)/check-exports/ are for a look by eye.
+check-exports: configure
+	bash scripts/check-exports.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -11,7 +11,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libyaml-dev
   libgl-dev libxkbcommon-dev
   desktop-file-utils appstream
+  libzip-dev # the DOCX, ODT and EPUB exports are ZIP containers
   poppler-utils # tests read exported PDFs back
+  python3-docx python3-odf odt2txt # tests read the DOCX and ODT exports back
   clang libclang-rt-14-dev # `make fuzz`: the readers under libFuzzer
 )
 packages+=("$@") # what a check or benchmark needs beyond these, named by its make target

@@ -2,6 +2,7 @@
 
 #include "app/app_frame.h"
 #include "app/book_flows.h"
+#include "app/dialogs/desk_settings.h"
 #include "book/book_screen.h"
 #include "model/machine/machine_settings.h"
 #include "typewriter/download_dialog.h"
@@ -22,6 +23,7 @@ BookSession::FrameHooks hooksOf(AppFrame &frame) {
     };
     hooks.downloads = std::make_shared<SaveDialogDownloader>(&frame);
     hooks.typeface = [&frame] { return loadSettings(frame.localStore()).typeface; };
+    hooks.author = [&frame] { return storedAuthor(frame.workspaceSettings()); };
     hooks.page = [&frame] {
         const TypewriterView *typewriter = frame.typewriterView();
         return typewriter ? typewriter->pageSize() : pageGeometry(cellWidthPx, lineHeightPx);

@@ -38,6 +38,7 @@ BookCallbacks whileLive(const BookCallbacks &c, std::shared_ptr<const bool> live
     guard(g.onUnsortedAddSheet, live);
     guard(g.onExport, live);
     guard(g.onExportPdf, live);
+    guard(g.onExportManuscript, live);
     guard(g.onCancelExport, live);
     guard(g.onStructFocusChange, live);
     guard(g.onStructToggle, live);

@@ -2,6 +2,7 @@
 
 #include "book/objects/sheet_previews.h"
 #include "model/desk/desk.h"
+#include "model/desk/manuscript.h"
 #include "model/manuscript/outline.h"
 
 #include <QPointF>
@@ -65,6 +66,7 @@ struct BookCallbacks {
     // The bound book.
     std::function<void()> onExport;
     std::function<void()> onExportPdf;
+    std::function<void(ManuscriptFormat format)> onExportManuscript;
     std::function<void()> onCancelExport;
 
     // The desk: a new card or blank sheet at the first free spot from a point of the desk.

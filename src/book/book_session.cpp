@@ -54,6 +54,7 @@ BookCallbacks BookSession::callbacks() {
     c.onUnsortedAddSheet = [this] { addUnsortedSheet(); };
     c.onExport = [this] { exportText(); };
     c.onExportPdf = [this] { exportPdf(); };
+    c.onExportManuscript = [this](ManuscriptFormat format) { exportManuscript(format); };
     c.onCancelExport = [this] { m_exports.cancel(); };
     c.onStructFocusChange = [this](const auto &partId, const auto &chapterId) { focusStructure(partId, chapterId); };
     c.onStructToggle = [this](const QString &rowId, const auto &partId, const auto &chapterId) {
@@ -174,6 +175,12 @@ void BookSession::exportPdf() {
     const QString typeface = m_hooks.typeface ? m_hooks.typeface() : defaultTypeface;
     const double cellWidth = m_hooks.page ? m_hooks.page().charWidth : cellWidthPx;
     m_exports.exportPdf(m_store, *m_book, typeface, cellWidth);
+}
+
+void BookSession::exportManuscript(ManuscriptFormat format) {
+    if (!m_book || !m_store) return;
+    const QString typeface = m_hooks.typeface ? m_hooks.typeface() : defaultTypeface;
+    m_exports.exportManuscript(m_store, *m_book, format, typeface, m_hooks.author);
 }
 
 void BookSession::markDirty() {

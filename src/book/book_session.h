@@ -39,6 +39,7 @@ public:
         std::function<void(QString sheetId, QString chapterId)> onOpenStructureSheet;
         // The typewriter, on a desk paper's first sheet as a trial sheet, coming back to that paper.
         std::function<void(QString sheetId, QString deskItemId)> onOpenDeskPaper;
+        BoundExports::AuthorSource author; // whom the manuscript exports name
     };
 
     BookSession(BookScreen &screen, FrameHooks hooks);
@@ -68,6 +69,7 @@ public:
     void deleteJournalEntry(const QString &entryId);
     void exportText();
     void exportPdf();
+    void exportManuscript(ManuscriptFormat format);
 
     BoundExports &exports() { return m_exports; }
 

@@ -7,15 +7,19 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 namespace qf {
 
-// "workspace.json" in the application's data folder: the folder last chosen, and the export switch.
+// "workspace.json" in the application's data folder: the folder last chosen, the export switch, and the
+// author the manuscript exports name.
 struct WorkspaceSettings {
     QString rootPath;
     bool gitMarkdownExport = false;  // absent reads as false
     Json stored = Json::object();    // the file's fields as read, unknown ones included: kept when rewritten
+    QString authorName;              // absent reads as empty
+    QString authorContact;           // lines of address, telephone, e-mail; absent reads as empty
 };
 
 Json workspaceSettingsToJson(const WorkspaceSettings &settings);
@@ -30,6 +34,11 @@ public:
     QCoro::Task<std::optional<WorkspaceSettings>> load();
     // Written compact, every field of `stored` kept. The data folder is made on the first save.
     QCoro::Task<void> save(WorkspaceSettings settings);
+    // Reads, changes and writes the settings in one step of the worker, so that changes made close
+    // together all stay. `change` runs on the worker: it gets none when there are no settings and answers
+    // the settings to write, or none to write nothing. Fails as load and save do.
+    using Change = std::function<std::optional<WorkspaceSettings>(std::optional<WorkspaceSettings>)>;
+    QCoro::Task<void> edit(Change change);
 
 private:
     AppDataFiles m_files;

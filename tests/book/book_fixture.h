@@ -46,7 +46,8 @@ protected:
                                  [] { return pageGeometry(cellWidthPx, lineHeightPx); }, {}, {},
                                  [this](const QString &sheetId, const QString &itemId) {
                                      openedPapers.append(sheetId + "@" + itemId);
-                                 }}};
+                                 },
+                                 {}}};
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());

@@ -14,8 +14,11 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace qf {
@@ -73,6 +76,22 @@ DeskSettingsBox::DeskSettingsBox(const QString &root, bool exportOn, bool bookOp
     m_export->setAccessibleName(QStringLiteral("Copy Markdown into .typewriter/git-export/ (Git / Obsidian)"));
     m_export->setChecked(exportOn);
     items->addLayout(switchRow(m_export));
+    items->addWidget(dialogMutedLine(QStringLiteral("Author")));
+    m_authorName = new QLineEdit;
+    m_authorName->setAccessibleName(QStringLiteral("Author name"));
+    m_authorName->setPlaceholderText(QStringLiteral("Name"));
+    items->addWidget(m_authorName);
+    m_authorContact = new QPlainTextEdit;
+    m_authorContact->setAccessibleName(QStringLiteral("Author contact"));
+    m_authorContact->setPlaceholderText(QStringLiteral("Address, telephone, e-mail"));
+    m_authorContact->setTabChangesFocus(true);
+    m_authorContact->setFixedHeight(m_authorContact->fontMetrics().lineSpacing() * 3 +
+                                    2 * (m_authorContact->frameWidth() + int(m_authorContact->document()->documentMargin())));
+    m_authorContact->installEventFilter(this);
+    items->addWidget(m_authorContact);
+    // Until the stored author is shown, an edit could overwrite it.
+    m_authorName->setEnabled(false);
+    m_authorContact->setEnabled(false);
     m_archive = plainButton(QStringLiteral("Archive this book…"));
     m_archive->setEnabled(bookOpen);
     addButtonRow(items, {m_archive});
@@ -86,6 +105,7 @@ DeskSettingsBox::DeskSettingsBox(const QString &root, bool exportOn, bool bookOp
     connect(change, &QPushButton::clicked, this, &DeskSettingsBox::changeFolder);
     connect(m_export, &QCheckBox::toggled, this, &DeskSettingsBox::exportSwitched);
     connect(m_archive, &QPushButton::clicked, this, &DeskSettingsBox::archive);
+    connect(m_authorName, &QLineEdit::editingFinished, this, &DeskSettingsBox::commitAuthor);
     connect(close, &QPushButton::clicked, this, &DeskSettingsBox::closed);
 }
 
@@ -94,16 +114,69 @@ void DeskSettingsBox::showArchived(const QString &copyPath) {
     m_hint->show();
 }
 
+void DeskSettingsBox::showAuthor(const ManuscriptAuthor &author) {
+    m_shownAuthor = author;
+    m_authorName->setText(author.name);
+    m_authorContact->setPlainText(author.contact);
+    m_authorName->setEnabled(true);
+    m_authorContact->setEnabled(true);
+}
+
+void DeskSettingsBox::commitAuthor() {
+    if (!m_shownAuthor) return;
+    const ManuscriptAuthor typed{m_authorName->text(), m_authorContact->toPlainText()};
+    if (typed == *m_shownAuthor) return;
+    m_shownAuthor = typed;
+    emit authorEdited(typed);
+}
+
+bool DeskSettingsBox::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_authorContact && event->type() == QEvent::FocusOut) commitAuthor();
+    return PaperBox::eventFilter(watched, event);
+}
+
+void DeskSettingsBox::hideEvent(QHideEvent *event) {
+    commitAuthor();
+    PaperBox::hideEvent(event);
+}
+
 namespace {
 
 // The open store follows the box at once; the stored settings only when there are some.
 QCoro::Task<void> switchExport(AppFrame &frame, bool on) {
     if (const std::shared_ptr<WorkspaceStore> &store = frame.storeKeeper().current()) store->setGitMarkdownExport(on);
+    WorkspaceSettingsFile::Change change = [on](std::optional<WorkspaceSettings> settings) {
+        if (settings) settings->gitMarkdownExport = on;
+        return settings;
+    };
     try {
-        std::optional<WorkspaceSettings> settings = co_await frame.workspaceSettings().load();
-        if (!settings) co_return;
-        settings->gitMarkdownExport = on;
-        co_await frame.workspaceSettings().save(*settings);
+        QCoro::Task<void> editing = frame.workspaceSettings().edit(std::move(change));
+        co_await std::move(editing);
+    } catch (...) {
+        frame.showFailure(std::current_exception());
+    }
+}
+
+QCoro::Task<void> showStoredAuthor(AppFrame &frame, QPointer<DeskSettingsBox> box) {
+    try {
+        const ManuscriptAuthor author = co_await storedAuthor(frame.workspaceSettings());
+        if (box) box->showAuthor(author);
+    } catch (...) {
+        frame.showFailure(std::current_exception());
+    }
+}
+
+// Settings are made for the author when there are none yet, naming the folder in use.
+QCoro::Task<void> saveAuthor(AppFrame &frame, ManuscriptAuthor author) {
+    WorkspaceSettingsFile::Change change = [author, root = frame.storeKeeper().root()](std::optional<WorkspaceSettings> stored) {
+        WorkspaceSettings settings = stored ? *stored : WorkspaceSettings{root};
+        settings.authorName = author.name.trimmed();
+        settings.authorContact = author.contact;
+        return std::optional(settings);
+    };
+    try {
+        QCoro::Task<void> editing = frame.workspaceSettings().edit(std::move(change));
+        co_await std::move(editing);
     } catch (...) {
         frame.showFailure(std::current_exception());
     }
@@ -162,7 +235,16 @@ void openDeskSettings(AppFrame &frame) {
     QObject::connect(box, &DeskSettingsBox::exportSwitched, box, [&frame](bool on) { switchExport(frame, on); });
     QObject::connect(box, &DeskSettingsBox::archive, box, [&frame, guard] { archiveOpenBook(frame, guard); });
     QObject::connect(box, &DeskSettingsBox::closed, box, [&frame] { frame.overlay().dismiss(); });
+    QObject::connect(box, &DeskSettingsBox::authorEdited, box,
+                     [&frame](const ManuscriptAuthor &author) { saveAuthor(frame, author); });
     frame.overlay().present(box);
+    showStoredAuthor(frame, guard);
+}
+
+QCoro::Task<ManuscriptAuthor> storedAuthor(WorkspaceSettingsFile &settings) {
+    const std::optional<WorkspaceSettings> stored = co_await settings.load();
+    if (!stored) co_return ManuscriptAuthor{};
+    co_return ManuscriptAuthor{stored->authorName, stored->authorContact};
 }
 
 } // namespace qf

@@ -64,10 +64,6 @@ constexpr qsizetype firstBatch = 1, laterBatch = 8;
 
 } // namespace
 
-QString exportProgressText(int page, int total) {
-    return QStringLiteral("Exporting page %1 of %2…").arg(page).arg(total);
-}
-
 BoundBook::BoundBook(const OpenBook &open, const BookCallbacks &callbacks, const BookSources &sources, QWidget *parent)
     : QWidget(parent) {
     auto *column = new QVBoxLayout(this);
@@ -102,22 +98,40 @@ BoundBook::BoundBook(const OpenBook &open, const BookCallbacks &callbacks, const
 
 QWidget *BoundBook::toolbar(const BookCallbacks &callbacks, BoundExports *exports) {
     auto *bar = new QWidget;
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto *rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(int(rem(0.5)));
+    auto *row = new QHBoxLayout;
     row->setSpacing(int(rem(0.75)));
-    auto *exportText = new ThemeButton(ButtonLook::Secondary, QStringLiteral("Export TXT"));
-    connect(exportText, &QPushButton::clicked, this, [callbacks] { fire(callbacks.onExport); });
-    m_exportPdf = new ThemeButton(ButtonLook::Secondary, QStringLiteral("Export PDF"));
-    connect(m_exportPdf, &QPushButton::clicked, this, [callbacks] { fire(callbacks.onExportPdf); });
+    const auto exportButton = [&](const QString &text, const std::function<void()> &onClick) {
+        auto *button = new ThemeButton(ButtonLook::Secondary, text);
+        connect(button, &QPushButton::clicked, this, onClick);
+        row->addWidget(button);
+        return button;
+    };
+    exportButton(QStringLiteral("Export TXT"), [callbacks] { fire(callbacks.onExport); });
+    m_longExports.append(exportButton(QStringLiteral("Export PDF"), [callbacks] { fire(callbacks.onExportPdf); }));
+    for (const auto &[text, format] : {std::pair{"Export DOCX", ManuscriptFormat::Docx},
+                                       std::pair{"Export ODT", ManuscriptFormat::Odt},
+                                       std::pair{"Export EPUB", ManuscriptFormat::Epub}}) {
+        m_longExports.append(exportButton(QString::fromUtf8(text), [callbacks, format] {
+            if (callbacks.onExportManuscript) callbacks.onExportManuscript(format);
+        }));
+    }
+    row->addStretch();
+    rows->addLayout(row);
+
+    // The export under way, under the buttons.
+    auto *progressRow = new QHBoxLayout;
+    progressRow->setSpacing(int(rem(0.75)));
     m_progress = new MutedLabel;
     m_progress->setAccessibleName(QStringLiteral("Export progress"));
     m_cancel = new ThemeButton(ButtonLook::Text, QStringLiteral("Cancel"));
     connect(m_cancel, &QPushButton::clicked, this, [callbacks] { fire(callbacks.onCancelExport); });
-    row->addWidget(exportText);
-    row->addWidget(m_exportPdf);
-    row->addWidget(m_progress);
-    row->addWidget(m_cancel);
-    row->addStretch();
+    progressRow->addWidget(m_progress);
+    progressRow->addWidget(m_cancel);
+    progressRow->addStretch();
+    rows->addLayout(progressRow);
     if (exports) {
         connect(exports, &BoundExports::progressed, this, [this, exports] { showProgress(exports); });
         connect(exports, &BoundExports::finished, this, [this, exports] { showProgress(exports); });
@@ -128,10 +142,10 @@ QWidget *BoundBook::toolbar(const BookCallbacks &callbacks, BoundExports *export
 
 void BoundBook::showProgress(BoundExports *exports) {
     const std::optional<ExportProgress> progress = exports ? exports->progress() : std::nullopt;
-    m_progress->setText(progress ? exportProgressText(progress->page, progress->total) : QString());
+    m_progress->setText(progress ? exportProgressText(*progress) : QString());
     m_progress->setVisible(progress.has_value());
     m_cancel->setVisible(progress.has_value());
-    m_exportPdf->setEnabled(!progress);
+    for (QPushButton *button : m_longExports) button->setEnabled(!progress);
 }
 
 void BoundBook::showChapter(const QString &chapterId) {

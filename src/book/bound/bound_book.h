@@ -39,12 +39,9 @@ private:
 
     BoundPages *m_pages = nullptr;
     QLabel *m_progress = nullptr;
-    QPushButton *m_exportPdf = nullptr;
+    QList<QPushButton *> m_longExports; // the exports that run a while: one at a time
     QPushButton *m_cancel = nullptr;
     QString m_wantedAnchor;
 };
-
-// "Exporting page 12 of 300…"
-QString exportProgressText(int page, int total);
 
 } // namespace qf

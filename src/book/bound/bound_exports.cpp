@@ -1,9 +1,11 @@
 #include "book/bound/bound_exports.h"
 
 #include "book/bound/bound_pdf.h"
+#include "book/bound/manuscript/manuscript_file.h"
 #include "model/desk/bound_book.h"
 #include "typewriter/sheet_export.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QThreadPool>
@@ -49,11 +51,21 @@ QList<PdfContentsLine> pdfContents(const QList<ReadingEntry> &sequence, const QL
 
 } // namespace
 
+QString exportProgressText(const ExportProgress &progress) {
+    const QString unit = progress.unit == ExportProgress::Unit::Page ? QStringLiteral("page") : QStringLiteral("chapter");
+    return QStringLiteral("Exporting %1 %2 of %3…").arg(unit).arg(progress.done).arg(progress.total);
+}
+
 BoundExports::BoundExports(std::shared_ptr<Downloader> downloads, FailureSink onFailure)
     : m_downloads(std::move(downloads)), m_onFailure(std::move(onFailure)) {}
 
 void BoundExports::report(std::exception_ptr failure) const {
     if (m_onFailure) m_onFailure(failure);
+}
+
+void BoundExports::step() {
+    ++m_progress->done;
+    emit progressed(m_progress->done, m_progress->total);
 }
 
 QCoro::Task<void> BoundExports::exportText(std::shared_ptr<WorkspaceStore> store, OpenBook book) {
@@ -82,7 +94,7 @@ QCoro::Task<void> BoundExports::exportPdf(std::shared_ptr<WorkspaceStore> store,
     const QList<BoundChapter> chapters = boundChapters(sequence, book.order);
     QStringList pages;
     for (const BoundChapter &chapter : chapters) pages += chapter.sheetIds;
-    m_progress = ExportProgress{0, int(pages.size())};
+    m_progress = ExportProgress{ExportProgress::Unit::Page, 0, int(pages.size())};
 
     // One thread draws the whole document: a painter stays on the thread that began it.
     QThreadPool drawer;
@@ -104,8 +116,7 @@ QCoro::Task<void> BoundExports::exportPdf(std::shared_ptr<WorkspaceStore> store,
         });
         for (const QString &id : pages) {
             if (m_cancelled) break;
-            ++m_progress->page;
-            emit progressed(m_progress->page, m_progress->total);
+            step();
             // The next sheet loads while the one before is drawn. A sheet that no longer reads keeps its
             // page blank, so the contents' page numbers hold.
             const std::optional<SheetRecord> record = co_await store->loadSheet(folder, id);
@@ -125,6 +136,47 @@ QCoro::Task<void> BoundExports::exportPdf(std::shared_ptr<WorkspaceStore> store,
     drawing.waitForFinished();
     // Dropped on its own thread, as it was made there.
     QtConcurrent::run(&drawer, [pdf] { pdf->reset(); }).waitForFinished();
+    m_progress.reset();
+    emit finished();
+}
+
+QCoro::Task<void> BoundExports::exportManuscript(std::shared_ptr<WorkspaceStore> store, OpenBook book,
+                                                 ManuscriptFormat format, QString typeface, AuthorSource author) {
+    if (m_progress) co_return;
+    m_cancelled = false;
+    const QList<BoundChapter> chapters = boundChapters(readingSequence(book.structure, book.order), book.order);
+    m_progress = ExportProgress{ExportProgress::Unit::Chapter, 0, int(chapters.size())};
+    try {
+        // The texts are read chapter by chapter, which is where a long book takes its time; the
+        // paragraphs are rebuilt and the file made in one go off the interface thread.
+        QList<std::pair<BoundChapter, QStringList>> read;
+        for (const BoundChapter &chapter : chapters) {
+            if (m_cancelled) break;
+            step();
+            const QList<SheetSummary> sheets = co_await store->loadSheetSummariesOf(book.book.folderName, chapter.sheetIds);
+            // A chapter none of whose sheets can be read is left out, as the text export leaves it.
+            if (!sheets.isEmpty()) read.append({chapter, textsOf(sheets)});
+        }
+        ManuscriptAuthor named;
+        if (author && !m_cancelled) {
+            const ManuscriptAuthor stored = co_await author();
+            named = stored;
+        }
+        if (!m_cancelled) {
+            Manuscript manuscript{book.book.id, coverTitle(book.book), book.book.promise.trimmed(), named, {},
+                                  QDateTime::currentMSecsSinceEpoch()};
+            QFuture<QByteArray> making = QtConcurrent::run([manuscript, read, format, typeface]() mutable {
+                for (const auto &[chapter, texts] : read)
+                    manuscript.chapters.append(manuscriptChapter(chapter, texts, int(manuscript.chapters.size()) + 1));
+                return manuscriptFile(manuscript, format, typeface);
+            });
+            const QByteArray bytes = co_await making;
+            if (!m_cancelled && m_downloads)
+                m_downloads->offer(exportFileName(book.book, extensionOf(format)), bytes);
+        }
+    } catch (...) {
+        report(std::current_exception());
+    }
     m_progress.reset();
     emit finished();
 }

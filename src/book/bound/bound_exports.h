@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/desk/manuscript.h"
 #include "storage/workspace_store.h"
 #include "typewriter/downloader.h"
 
@@ -13,19 +14,27 @@
 
 namespace qf {
 
-// How far a PDF export has come: the sheet page being made, of all of them.
+// How far an export has come: the sheet page (PDF) or the chapter (manuscripts) being made, of all.
 struct ExportProgress {
-    int page = 0;
+    enum class Unit { Page, Chapter };
+    Unit unit = Unit::Page;
+    int done = 0;
     int total = 0;
 };
 
-// The whole book taken out of the program: its text, and a PDF of its typed pages. The PDF is drawn on
-// a thread of its own while the sheets load one after another, so the interface stays free; it can be
-// cancelled between two pages. Both are offered through the download facility.
+// "Exporting page 12 of 300…", "Exporting chapter 3 of 30…"
+QString exportProgressText(const ExportProgress &progress);
+
+// The whole book taken out of the program: its text, a PDF of its typed pages, and the manuscript as
+// DOCX, ODT or EPUB. The PDF is drawn on a thread of its own while the sheets load one after another;
+// a manuscript's paragraphs are rebuilt chapter by chapter as the texts arrive and its file is made off
+// the interface thread too. Both can be cancelled: the PDF between two pages, a manuscript between two
+// chapters. Every export is offered through the download facility.
 class BoundExports : public QObject {
     Q_OBJECT
 public:
     using FailureSink = std::function<void(std::exception_ptr)>;
+    using AuthorSource = std::function<QCoro::Task<ManuscriptAuthor>()>;
 
     BoundExports(std::shared_ptr<Downloader> downloads, FailureSink onFailure);
 
@@ -34,18 +43,23 @@ public:
     // one runs does nothing.
     QCoro::Task<void> exportPdf(std::shared_ptr<WorkspaceStore> store, OpenBook book, QString typeface,
                                 double cellWidth);
+    // In the typewriter's typeface, naming the author the source gives (none: no author). One export at a
+    // time, as for the PDF.
+    QCoro::Task<void> exportManuscript(std::shared_ptr<WorkspaceStore> store, OpenBook book, ManuscriptFormat format,
+                                       QString typeface, AuthorSource author);
     void cancel() { m_cancelled = true; }
 
-    // The PDF export under way, if any.
+    // The PDF or manuscript export under way, if any.
     const std::optional<ExportProgress> &progress() const { return m_progress; }
 
 signals:
-    void progressed(int page, int total);
+    void progressed(int done, int total);
     // The export ended: offered, cancelled or failed.
     void finished();
 
 private:
     void report(std::exception_ptr failure) const;
+    void step();
 
     std::shared_ptr<Downloader> m_downloads;
     FailureSink m_onFailure;

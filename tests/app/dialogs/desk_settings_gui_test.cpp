@@ -10,7 +10,14 @@
 #include "app/library/maker_badge.h"
 #include "app/overlay_layer.h"
 
+#include "model/machine/sheet.h"
+#include "storage/sheet_record.h"
+
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QDesktopServices>
 #include <QUrl>
@@ -149,6 +156,52 @@ TEST_F(DeskSettingsTest, ArchivingShowsWhereTheCopyIs) {
     EXPECT_TRUE(QFileInfo::exists(QDir::isAbsolutePath(copy) ? copy : app.root() + u'/' + copy)) << copy.toStdString();
 }
 
+TEST_F(DeskSettingsTest, TheAuthorIsShownOnceReadAndKeptWhenTheFieldsAreLeft) {
+    QDir().mkpath(appDataFolder());
+    QFile stored(appDataFolder() + QStringLiteral("/workspace.json"));
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    stored.write(QStringLiteral(R"({"rootPath":"%1","authorName":"Jane Doe","authorContact":"1 Quay Street"})")
+                     .arg(app.root())
+                     .toUtf8());
+    stored.close();
+    app.start();
+    DeskSettingsBox *box = openSettings();
+    ASSERT_TRUE(waitUntil([&] { return box->authorName()->isEnabled(); }));
+    EXPECT_EQ(box->authorName()->text(), QStringLiteral("Jane Doe"));
+    EXPECT_EQ(box->authorContact()->toPlainText(), QStringLiteral("1 Quay Street"));
+    keepLook(app.window, QStringLiteral("desk-settings-author"));
+
+    // The name is kept once its field is left; the contact when the box goes.
+    box->authorName()->setText(QStringLiteral("  Jane van Doe "));
+    emit box->authorName()->editingFinished();
+    ASSERT_TRUE(waitUntil([&] { return app.storedSettings().contains(QStringLiteral("\"authorName\":\"Jane van Doe\"")); }));
+    box->authorContact()->setPlainText(QStringLiteral("1 Quay Street\nPorthleven"));
+    app.button(box, QStringLiteral("Close"))->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return app.storedSettings().contains(QStringLiteral("\"authorContact\":\"1 Quay Street\\nPorthleven\""));
+    })) << app.storedSettings().toStdString();
+    EXPECT_TRUE(app.storedSettings().contains(app.root()));
+
+    DeskSettingsBox *again = openSettings();
+    ASSERT_TRUE(waitUntil([&] { return again->authorName()->isEnabled(); }));
+    EXPECT_EQ(again->authorName()->text(), QStringLiteral("Jane van Doe"));
+    EXPECT_EQ(again->authorContact()->toPlainText(), QStringLiteral("1 Quay Street\nPorthleven"));
+}
+
+TEST_F(DeskSettingsTest, ANameLeftForTheSwitchStaysBesideTheSwitch) {
+    startOn(app.root());
+    DeskSettingsBox *box = openSettings();
+    ASSERT_TRUE(waitUntil([&] { return box->authorName()->isEnabled(); }));
+    box->authorName()->setText(QStringLiteral("Anna"));
+    emit box->authorName()->editingFinished();
+    box->exportBox()->click(); // before the name's write has ended
+    ASSERT_TRUE(waitUntil([&] {
+        const QString settings = app.storedSettings();
+        return settings.contains(QStringLiteral("\"gitMarkdownExport\":true")) &&
+               settings.contains(QStringLiteral("\"authorName\":\"Anna\""));
+    })) << app.storedSettings().toStdString();
+}
+
 // Catches the addresses the desktop would open.
 class AddressCatcher : public QObject {
     Q_OBJECT
@@ -183,6 +236,56 @@ TEST_F(DeskSettingsTest, AboutBoxAndLibraryBadgeOpenTheMakersSite) {
 
     app.button(about, QStringLiteral("Close"))->click();
     EXPECT_FALSE(app.frame->overlay().isVisible());
+}
+
+// The whole road: the author from the desk settings on the title page of a DOCX offered through the save
+// dialog under the book's title.
+TEST(ManuscriptExportThroughTheFrame, NamesTheAuthorAndSavesUnderTheBooksTitle) {
+    FrameHarness app{programParts()};
+    app.window.resize(1280, 800);
+    QDir().mkpath(appDataFolder());
+    QFile stored(appDataFolder() + QStringLiteral("/workspace.json"));
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    stored.write(QStringLiteral(R"({"rootPath":"%1","authorName":"Jane van Doe","authorContact":"jane@example.org"})")
+                     .arg(app.root())
+                     .toUtf8());
+    stored.close();
+    app.start();
+    const std::shared_ptr<WorkspaceStore> store = app.store();
+    const Book book = awaitTask(store->createBook(QStringLiteral("Tides")));
+    SheetRecord sheet = newSheetRecord();
+    const QString line = QStringLiteral("     The tide came in.");
+    for (int col = 0; col < line.size(); ++col)
+        if (line[col] != u' ') sheet.sheet.imprint(6, 10 + col, {line.mid(col, 1), 0.7, 0, 0, 0, 0.9});
+    awaitTask(store->saveSheet(book.folderName, sheet));
+    awaitTask(store->saveStructure(book.folderName, {{"c1", QString(kindScene), "Arrival", {}, {}, std::nullopt, 0}}));
+    Placement order;
+    order.listOf("c1").append(sheet.id);
+    awaitTask(store->saveOrder(book.folderName, order));
+    ASSERT_TRUE(awaitTask(app.frame->books().openBook(book.id, BookTarget::inSpace(spaceBound))));
+
+    QAbstractButton *exportDocx = app.button(&app.window, QStringLiteral("Export DOCX"));
+    ASSERT_NE(exportDocx, nullptr);
+    exportDocx->click();
+    QFileDialog *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = app.frame->findChild<QFileDialog *>()) != nullptr; }, 30000));
+    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(QStringLiteral("/Tides.docx")))
+        << dialog->selectedFiles().value(0).toStdString();
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("Tides.docx"));
+    emit dialog->fileSelected(path);
+    dialog->reject();
+
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode())"),
+                  path});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const QString document = QString::fromUtf8(python.readAllStandardOutput());
+    for (const QString &shown : {QStringLiteral(">Jane van Doe<"), QStringLiteral(">jane@example.org<"),
+                                 QStringLiteral(">by Jane van Doe<"), QStringLiteral(">The tide came in.<")})
+        EXPECT_TRUE(document.contains(shown)) << shown.toStdString();
 }
 
 } // namespace
