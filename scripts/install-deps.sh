@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
   qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libyaml-dev
-  libgl-dev libxkbcommon-dev
+  libgl-dev libxkbcommon-dev libxcb1-dev # the theme asks X11 whether a compositor blends
   desktop-file-utils appstream
   poppler-utils # tests read exported PDFs back
   clang libclang-rt-14-dev # `make fuzz`: the readers under libFuzzer

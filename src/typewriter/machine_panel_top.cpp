@@ -136,6 +136,15 @@ QString TopPanel::status() const { return m_status->text(); }
 
 bool TopPanel::statusShown() const { return !m_status->isHidden(); }
 
+void TopPanel::offerWayOut() { m_wayOut->setFocus(Qt::ShortcutFocusReason); }
+
+bool TopPanel::holdsKeyboard() const { return m_wayOut->hasFocus(); }
+
+// A hidden panel gives the keyboard back to the machine.
+void TopPanel::shownChanged() {
+    if (!isShown() && holdsKeyboard() && parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
+}
+
 void TopPanel::resizeEvent(QResizeEvent *event) {
     FadingPanel::resizeEvent(event);
     placeTitle();

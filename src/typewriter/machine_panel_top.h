@@ -53,6 +53,9 @@ public:
     void clearStatus();
     QString status() const;
     bool statusShown() const;
+    // The keyboard reaches the way out (after Escape opened the panel), so Enter leaves the typewriter.
+    void offerWayOut();
+    bool holdsKeyboard() const;
 
     static constexpr int panelHeight = 54;
 
@@ -61,6 +64,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void shownChanged() override;
 
 private:
     void placeTitle();

@@ -22,7 +22,7 @@ constexpr int nearReach = 48;
 
 // The copy that follows the pointer: the drawing lifted, with a deeper shadow under it.
 QPixmap liftedSheet(SheetView &view) {
-    const QPixmap shot = view.grab();
+    const QPixmap shot = pictureOf(view);
     QPixmap image(shot.size());
     image.setDevicePixelRatio(shot.devicePixelRatio());
     image.fill(Qt::transparent);
@@ -49,7 +49,7 @@ SheetDrag::SheetDrag(OutlineTree &tree, SheetView &view, QPoint globalPosition)
         m_start = {i, views.indexOf(&view)};
     }
     m_spot = m_start;
-    m_placeholder = new DragPlaceholder(view.grab());
+    m_placeholder = new DragPlaceholder(pictureOf(view));
 
     QWidget *top = tree.window();
     m_grabOffset = view.mapFromGlobal(globalPosition);

@@ -54,7 +54,7 @@ public: // the cases' lambdas reach the helpers
         c.onOpenStructureSheet = [this](const QString &sheet, const QString &chapter) {
             raised << "open " + sheet + " in " + chapter;
         };
-        space = new StructureSpace(shown, state, c, &window);
+        space = new StructureSpace(shown, state, c, std::nullopt, &window);
         space->resize(window.size());
         space->show();
         settle();
