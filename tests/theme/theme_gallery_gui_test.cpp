@@ -416,6 +416,7 @@ TEST_F(Theme, AnElidingFieldShowsItsTextFromTheStartWhenLeft) {
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(field->shownText().endsWith(QChar(0x2026))) << field->shownText().toStdString();
     EXPECT_LE(field->fontMetrics().horizontalAdvance(field->shownText()), 120 - 4);
     field->setFocus(Qt::TabFocusReason);
@@ -430,6 +431,7 @@ TEST_F(Theme, AnElidingFieldShowsItsTextFromTheStartWhenLeft) {
 
 TEST_F(Theme, AnElidedLabelIsOneLineCutAtItsWidth) {
     ElidedLabel label("A preview\n\n\n          with its   margins and blank lines, longer than the label");
+    label.show();
     label.resize(150, label.sizeHint().height());
     EXPECT_EQ(label.fullText(), "A preview with its margins and blank lines, longer than the label");
     EXPECT_FALSE(label.text().contains(u'\n'));
