@@ -1,5 +1,6 @@
 #include "typewriter_fixture.h"
 
+#include "theme/enter_activates.h"
 #include "theme/paper_menu.h"
 #include "support/qt_print.h"
 #include "typewriter/machine_panel_bottom.h"
@@ -130,6 +131,7 @@ TEST_F(MachinePanelsTest, EscapeTogglesTheTopPanel) {
 // Escape opens the top panel with the way out in the keyboard's reach: Enter there leaves, a strike
 // gives the keyboard back to the machine.
 TEST_F(MachinePanelsTest, EscapeLeavesTheWayOutToTheKeyboard) {
+    theme::letEnterActivateButtons(*qApp); // as the program's look does
     screen->show();
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
@@ -165,6 +167,7 @@ TEST_F(MachinePanelsTest, TheTopPanelsTextsNeverOverlapInTheSmallestWindow) {
     screen->setStatusText(QStringLiteral("Eject — the sheet goes to Unsorted. Set aside — the same."));
     type("Seven words are typed on this sheet.");
     panels().openTopPanel();
+    QTest::qWait(FadingPanel::showMs + 50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QList<QWidget *> texts;
     for (QWidget *child : top.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
