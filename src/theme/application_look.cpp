@@ -1,5 +1,6 @@
 #include "theme/application_look.h"
 
+#include "theme/desk_style.h"
 #include "theme/desk_surface.h"
 #include "theme/enter_activates.h"
 #include "theme/faces.h"
@@ -7,12 +8,11 @@
 #include "theme/metrics.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 namespace qf::theme {
 
 void applyApplicationLook(QApplication &application) {
-    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion"))) application.setStyle(fusion);
+    application.setStyle(new DeskStyle);
     application.setPalette(deskPalette());
     application.setFont(faceFont(Face::Interface, remPx));
     letEnterActivateButtons(application);

@@ -14,7 +14,8 @@ namespace {
 const char *const byKeyboard = "qf-focus-by-keyboard";
 
 // Sets the mark as the focus arrives: Tab and shortcuts are the keyboard; a click or a program's own
-// choice is not; a popup closing or the window coming back leaves the focus as it came.
+// choice is not; a popup closing or the window coming back leaves the focus as it came (unmarked, the
+// window's own record of the last Tab decides).
 class FocusReasons : public QObject {
 public:
     using QObject::QObject;
@@ -58,7 +59,13 @@ void paintFocusRing(QPainter &painter, const QRectF &box, double cornerRadius) {
     painter.restore();
 }
 
-bool showsFocusRing(const QWidget &widget) { return widget.hasFocus() && widget.property(byKeyboard).toBool(); }
+bool showsFocusRing(const QWidget &widget) {
+    if (!widget.hasFocus()) return false;
+    const QVariant keyboard = widget.property(byKeyboard);
+    // Focus the window handed over when it became active: the keyboard's if a Tab moved it last.
+    if (!keyboard.isValid()) return widget.window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    return keyboard.toBool();
+}
 
 void trackKeyboardFocus(QApplication &application) {
     const QString name = QStringLiteral("qf-focus-reasons");
