@@ -6,6 +6,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QRawFont>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -78,9 +79,11 @@ private:
     std::optional<Face> m_other;
 };
 
-// Only what the sheet's text reads is drawn as text: the last strike of a cell, unless the tape covered
-// it. Letters struck over, and the tape, are drawn as shapes, so a PDF's text layer reads as the sheet.
-bool readsAsText(const SheetCell &cell, const Strike &strike) {
+// In a PDF only what the sheet's text reads is set as text: the last strike of a cell, unless the tape
+// covered it. Letters struck over, and the tape, are drawn as shapes, so its text layer reads as the
+// sheet. A picture has no text layer: every strike is set as a letter.
+bool setAsText(const QPainter &painter, const SheetCell &cell, const Strike &strike) {
+    if (painter.paintEngine()->type() != QPaintEngine::Pdf) return true;
     return &strike == &cell.strikes.last() && strike.color != Ribbon::Correction;
 }
 
@@ -116,7 +119,7 @@ void paintStrikes(QPainter &painter, const Sheet &sheet, double cellWidth, const
             painter.setPen(ink);
             const QPointF origin(-face.metrics.horizontalAdvance(strike.ch) / 2, face.metrics.ascent());
             const QGlyphRun *glyph = ExportFaces::glyph(face, strike.ch);
-            if (readsAsText(cell, strike)) {
+            if (setAsText(painter, cell, strike)) {
                 if (glyph)
                     painter.drawGlyphRun(origin, *glyph);
                 else {
