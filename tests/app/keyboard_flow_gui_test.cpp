@@ -100,7 +100,7 @@ TEST_F(KeyboardFlowTest, LibraryBookSpacesAndTypewriterAreReachedWithTabAndEnter
     ASSERT_TRUE(tabToNamed(QStringLiteral("To the typewriter")));
     app.key(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return app.frame->screen() == Screen::Typewriter; }));
-    for (const char c : std::string("Dusk")) app.key(c);
+    for (const Qt::Key key : {Qt::Key_D, Qt::Key_U, Qt::Key_S, Qt::Key_K}) app.key(key);
     app.key(Qt::Key_Return); // the carriage returns
     EXPECT_EQ(typewriter().machine().row(), 7);
     app.key(Qt::Key_Escape);
@@ -121,7 +121,7 @@ TEST_F(KeyboardFlowTest, LibraryBookSpacesAndTypewriterAreReachedWithTabAndEnter
     ASSERT_TRUE(tabTo([&](QWidget *widget) { return widget == desk->objects().first(); }));
     app.key(Qt::Key_Enter);
     ASSERT_TRUE(waitUntil([&] { return app.frame->screen() == Screen::Typewriter; }));
-    EXPECT_EQ(sheetText(typewriter().machine().sheet()).trimmed(), QStringLiteral("Dusk"));
+    EXPECT_EQ(sheetText(typewriter().machine().sheet()).trimmed(), QStringLiteral("dusk"));
 }
 
 } // namespace

@@ -261,7 +261,7 @@ TEST_F(BoundBookTest, PagesHaveTheTypewritersSizeAndOnlyPagesInViewAreLaidOut) {
 // A line the machine typed from margin to margin stays one line, at its columns; in the smallest window
 // the pages are shown smaller instead of running out of the view.
 TEST_F(BoundBookTest, APageHoldsEveryTypedLineAsItStandsAndFitsANarrowView) {
-    const QString full = QStringLiteral("The keeper came down the stairs in October; the lamp was cold, the note");
+    const QString full = QStringLiteral("The keeper came down the stairs in October; the lamp was cold, the notes");
     ASSERT_EQ(full.size(), 72); // columns 10 to 81: the machine's whole line
     openTwoPartBook({{"c1", {full + "\nhe had left on the table was gone.\n\nShe read it twice.", "second"}}});
     BoundPages *pages = loadedPages();

@@ -11,6 +11,7 @@
 #include "book/structure/structure_space.h"
 #include "support/outline_lines.h"
 #include "shell/platform/local_store.h"
+#include "theme/metrics.h"
 #include "theme/paper_menu.h"
 
 #include <QCheckBox>
