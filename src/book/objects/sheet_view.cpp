@@ -141,6 +141,17 @@ void SheetView::describe() {
 
 const QString SheetView::inTypewriterText = QStringLiteral("In the typewriter");
 
+namespace {
+
+// The tape on the sheet left in the typewriter: small enough that its words fit across the sheet.
+const TapeLabelLook inTypewriterTape{9, 0, true};
+
+QSizeF tapeStrip() {
+    return tapeLabelSize(SheetView::inTypewriterText, inTypewriterTape, SheetView::sheetSize.width() - 8);
+}
+
+} // namespace
+
 void SheetView::markInTypewriter(bool clickTakesUp) {
     m_inTypewriter = true;
     m_clickTakesUp = clickTakesUp;
@@ -187,15 +198,17 @@ void SheetView::paintDrawing(QPainter &painter) {
         }
         paintSheet(painter, sheet, isPile() || !m_style.loose ? sheetViewShadow() : looseObjectShadow());
         const bool blank = m_previews[layer] && m_previews[layer]->isEmpty();
-        paintPreview(painter, sheet, previewText(layer), blank || !m_previews[layer], font);
+        // The tape on the sheet in the typewriter covers the top of the page: its lines start below it.
+        const bool taped = m_inTypewriter && place == layerCount() - 1;
+        paintPreview(painter, taped ? sheet.adjusted(0, tapeStrip().height() * 2 / 3, 0, 0) : sheet,
+                     previewText(layer), blank || !m_previews[layer], font);
         painter.restore();
     }
     if (m_inTypewriter) {
         // A strip of tape across the top of the sheet, as a note stuck on it.
-        const TapeLabelLook look{10, 0.04, true};
-        const QSizeF strip = tapeLabelSize(inTypewriterText, look, sheetSize.width() - 8);
+        const QSizeF strip = tapeStrip();
         paintTapeLabel(painter, QRectF(QPointF((sheetSize.width() - strip.width()) / 2, -strip.height() / 3), strip),
-                       inTypewriterText, look);
+                       inTypewriterText, inTypewriterTape);
     }
     if (showsFocusRing(*this)) paintFocusRing(painter, drawing.adjusted(-3, -3, 3, 3), paperRadius);
 }
