@@ -101,6 +101,7 @@ public: // the cases' lambdas reach the helpers
             QTest::mouseMove(tree(), from + (to() - from) * step / 10);
             QCoreApplication::processEvents();
         }
+        QTest::qWait(SlideAside::durationMs + 50); // the pointer rests while the sheets give way
         for (int again = 0; again < 3; ++again) {
             QTest::mouseMove(tree(), to());
             QCoreApplication::processEvents();
