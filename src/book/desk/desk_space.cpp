@@ -91,6 +91,7 @@ DeskSpace::DeskSpace(const Desk &desk, const Outline &structure, const BookScree
     column->setSpacing(0);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setWidgetResizable(false);
+    m_view->setFocusPolicy(Qt::NoFocus); // Tab goes from object to object, the view scrolling to each
     QPalette ground = m_view->viewport()->palette();
     ground.setColor(QPalette::Window, hexColor(u"#2a241c"));
     m_view->viewport()->setPalette(ground);
