@@ -13,7 +13,7 @@ SANITIZE_OPTIONS := ASAN_OPTIONS=detect_leaks=1 \
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/sanitize/tsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen
 
-.PHONY: run test build install deps configure bench clean fuzz check-sanitize check-a11y check-sound check-exports
+.PHONY: run test build install deps configure bench clean fuzz check-sanitize check-a11y check-sound check-exports check-menus
 
 # The program alone: a newcomer waits for it, not for the tests.
 run: configure
@@ -91,3 +91,9 @@ check-exports: configure
 
 clean:
 	rm -rf $(BUILD)
+
+# Paper menus on a real X server: opaque without a compositor, with their soft shadow under one (Xvfb and
+# xcompmgr, installed by the script when missing).
+check-menus: configure
+	cmake --build $(BUILD) --target theme_tests -j $(JOBS)
+	bash tests/desktop/menu_blending_check.sh $(BUILD) $(XDISPLAY)

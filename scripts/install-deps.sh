@@ -9,7 +9,7 @@ packages=(
   qt6-base-private-dev # the accessibility guard hands events on as Qt does (debug builds, tests)
   qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libyaml-dev
-  libgl-dev libxkbcommon-dev
+  libgl-dev libxkbcommon-dev libxcb1-dev # the theme asks X11 whether a compositor blends
   desktop-file-utils appstream
   libzip-dev # the DOCX, ODT and EPUB exports are ZIP containers
   poppler-utils # tests read exported PDFs back

@@ -32,6 +32,7 @@ BookSession::FrameHooks hooksOf(AppFrame &frame) {
     hooks.onOpenStructureSheet = [&frame](const QString &sheetId, const QString &chapterId) {
         frame.books().typeOnChapterSheet(sheetId, chapterId);
     };
+    hooks.local = &frame.localStore();
     return hooks;
 }
 

@@ -9,6 +9,7 @@
 #include "book/title/title_page.h"
 #include "book/unsorted/cut_space.h"
 #include "book/unsorted/unsorted_desk.h"
+#include "model/desk/typewriter_visit.h"
 #include "theme/plain_label.h"
 
 #include "theme/faces.h"
@@ -115,14 +116,34 @@ void BookScreen::draw(const OpenBook &book, const BookScreenState &state, const 
 
 QWidget *BookScreen::mainArea(const OpenBook &book, const BookScreenState &state, const BookSpace &space,
                               const BookCallbacks &callbacks, const BookSources &sources) {
+    const std::optional<SheetInTypewriter> inTypewriter = sheetInTypewriterOf(book, state);
+    const auto inTypewriterAt = [&](SheetInTypewriter::Place place) {
+        return inTypewriter && inTypewriter->place == place ? inTypewriter : std::nullopt;
+    };
     if (space.key == spaceTitlePage) return new TitlePage(book, callbacks);
     if (space.key == spaceJournal) return new JournalSpace(book.journal, callbacks);
-    if (space.key == spaceManuscript) return new UnsortedDesk(book.order.unsorted, state.stackMap, callbacks);
-    if (space.key == spaceDesk) return new DeskSpace(book.desk, book.structure, state, callbacks);
+    if (space.key == spaceManuscript) {
+        const auto unsorted = inTypewriterAt(SheetInTypewriter::Place::Unsorted);
+        return new UnsortedDesk(book.order.unsorted, state.stackMap, callbacks,
+                                unsorted ? std::optional(unsorted->sheetId) : std::nullopt);
+    }
+    if (space.key == spaceDesk) {
+        const auto paper = inTypewriterAt(SheetInTypewriter::Place::DeskPaper);
+        return new DeskSpace(book.desk, book.structure, state, callbacks, paper ? paper->deskItemId : std::nullopt);
+    }
     if (space.key == spaceCut) return new CutSpace(state.cutRecords, callbacks);
-    if (space.key == spaceStructure) return new StructureSpace(book, state, callbacks);
+    if (space.key == spaceStructure)
+        return new StructureSpace(book, state, callbacks, inTypewriterAt(SheetInTypewriter::Place::Chapter));
     if (space.key == spaceBound) return new BoundBook(book, callbacks, sources);
     return placeHolder(space);
+}
+
+// The sheet left in the typewriter, unless the writer cut it since.
+std::optional<SheetInTypewriter> sheetInTypewriterOf(const OpenBook &book, const BookScreenState &state) {
+    QStringList cut;
+    for (const CutRecord &record : state.cutRecords)
+        if (const auto *sheet = std::get_if<SheetRecord>(&record.payload)) cut.append(sheet->id);
+    return sheetInTypewriter(book.book, book.structure, book.order, book.desk, cut);
 }
 
 bool BookScreen::escape() {

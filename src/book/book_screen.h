@@ -3,6 +3,7 @@
 #include "book/book_callbacks.h"
 #include "book/book_sources.h"
 #include "book/book_screen_state.h"
+#include "model/desk/typewriter_visit.h"
 #include "storage/workspace_store.h"
 
 #include "theme/desk_surface.h"
@@ -53,6 +54,9 @@ private:
     BookCallbacks m_callbacks;
     bool m_drawingNow = false;
 };
+
+// The sheet left in the typewriter and where the book shows it; none when the writer cut it.
+std::optional<SheetInTypewriter> sheetInTypewriterOf(const OpenBook &book, const BookScreenState &state);
 
 // Whether keys go to a text field, list, combo or spin box rather than to the screen.
 bool isTextEntry(const QWidget *widget);

@@ -1,6 +1,7 @@
 #include "book/book_session.h"
 
 #include "book/book_screen.h"
+#include "book/outline_memory.h"
 #include "model/machine/typefaces.h"
 
 namespace qf {
@@ -15,6 +16,10 @@ void BookSession::open(OpenBook book, QList<CutRecord> cutRecords, std::shared_p
     m_state.cutRecords = std::move(cutRecords);
     m_state.stackMap.clear();
     m_state.deskScroll = {};
+    if (m_hooks.local) {
+        m_rememberedOpenRows = rememberedOpenRows(*m_hooks.local, m_book->book.id);
+        m_state.expandedIds.unite(m_rememberedOpenRows);
+    }
     if (space) {
         m_state.space = *space;
         if (*space == spaceManuscript) m_state.leaf = leafUnsorted;
@@ -87,7 +92,18 @@ BookCallbacks BookSession::callbacks() {
 void BookSession::redraw(const std::optional<QString> &titleToFocus) {
     if (!m_book) return;
     m_state.titleToFocus = titleToFocus;
+    rememberOpenRows();
     m_screen.draw(*m_book, m_state, callbacks(), sources());
+}
+
+void BookSession::rememberOpenRows() {
+    if (!m_hooks.local) return;
+    QSet<QString> open;
+    for (const StructureItem &item : m_book->structure)
+        if (m_state.expandedIds.contains(item.id)) open.insert(item.id);
+    if (open == m_rememberedOpenRows) return;
+    qf::rememberOpenRows(*m_hooks.local, m_book->book.id, open);
+    m_rememberedOpenRows = open;
 }
 
 BookSources BookSession::sources() {

@@ -15,6 +15,7 @@
 namespace qf {
 
 class BookScreen;
+class LocalStore;
 
 // The open book and the state of its screen, with the writer's changes carried out on them: the space
 // shown, the title, the title page and the journal. Every change that alters what is shown ends in a
@@ -40,6 +41,8 @@ public:
         // The typewriter, on a desk paper's first sheet as a trial sheet, coming back to that paper.
         std::function<void(QString sheetId, QString deskItemId)> onOpenDeskPaper;
         BoundExports::AuthorSource author; // whom the manuscript exports name
+        // Where the outline's open rows are remembered from run to run; none remembers them for the run only.
+        LocalStore *local = nullptr;
     };
 
     BookSession(BookScreen &screen, FrameHooks hooks);
@@ -117,6 +120,8 @@ private:
     // The stack map afresh; true when it changed.
     QCoro::Task<bool> readStacks();
     BookSources sources();
+    // Writes the open book's open rows when they changed since they were last remembered.
+    void rememberOpenRows();
     PageGeometry page() const;
     int sheetRows() const; // of a new blank sheet for typing: the typewriter's page
     void markDirty();
@@ -140,6 +145,7 @@ private:
     BookScreenState m_state;
     std::shared_ptr<WorkspaceStore> m_store;
     BoundExports m_exports;
+    QSet<QString> m_rememberedOpenRows; // of the open book, as last written
 };
 
 } // namespace qf

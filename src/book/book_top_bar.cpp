@@ -75,7 +75,7 @@ QString shownBookTitle(const QString &title, const QString &sparkText) {
     return QStringLiteral("Untitled");
 }
 
-BookTitleField::BookTitleField(const QString &text, QWidget *parent) : QLineEdit(text, parent) {
+BookTitleField::BookTitleField(const QString &text, QWidget *parent) : ElidingLineEdit(text, parent) {
     setFrame(false);
     setFont(faceFont(Face::Display, 30));
     setAccessibleName(QStringLiteral("Manuscript title"));
@@ -92,11 +92,11 @@ BookTitleField::BookTitleField(const QString &text, QWidget *parent) : QLineEdit
 
 QSize BookTitleField::sizeHint() const {
     const int textWidth = int(std::ceil(lineSize(font(), text()).width())) + 8;
-    return {std::clamp(textWidth, minimumWidth(), maximumWidth()), QLineEdit::sizeHint().height()};
+    return {std::clamp(textWidth, minimumWidth(), maximumWidth()), ElidingLineEdit::sizeHint().height()};
 }
 
 void BookTitleField::paintEvent(QPaintEvent *event) {
-    QLineEdit::paintEvent(event);
+    ElidingLineEdit::paintEvent(event);
     if (!hasFocus()) return;
     QPainter painter(this);
     painter.fillRect(QRect(0, height() - 1, width(), 1), color(Token::Brass));

@@ -3,7 +3,8 @@
 #include "book/book_callbacks.h"
 #include "book/book_spaces.h"
 
-#include <QLineEdit>
+#include "theme/eliding_line_edit.h"
+
 #include <QWidget>
 
 namespace qf {
@@ -14,8 +15,9 @@ class BookCrumbs;
 // text, else "Untitled".
 QString shownBookTitle(const QString &title, const QString &sparkText);
 
-// The top bar's title: large, without a frame; underlined in brass while it has the focus.
-class BookTitleField : public QLineEdit {
+// The top bar's title: large, without a frame; underlined in brass while it has the focus. Left, it
+// shows the title from its start, cut with an ellipsis where the bar is too narrow for it.
+class BookTitleField : public theme::ElidingLineEdit {
     Q_OBJECT
 public:
     explicit BookTitleField(const QString &text, QWidget *parent = nullptr);

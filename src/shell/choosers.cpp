@@ -1,5 +1,6 @@
 #include "shell/choosers.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QPromise>
 
@@ -27,6 +28,8 @@ QFuture<QStringList> NativeChooser::open(const ChooserRequest &request) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(fileModeFor(request));
+    // The writer's own folder, not wherever the program happened to be started from.
+    dialog->setDirectory(QDir::homePath());
     if (request.directory) dialog->setOption(QFileDialog::ShowDirsOnly);
     QStringList filters;
     for (const FileFilter &filter : request.filters) filters.append(nameFilter(filter));

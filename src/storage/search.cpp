@@ -1,5 +1,6 @@
 #include "storage/search.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -68,29 +69,66 @@ bool containsText(QStringView text, QStringView needle) {
 
 QString searchNeedle(const QString &query) { return query.trimmed().toLower(); }
 
+Snippet snippetAround(const QString &text, const QString &needle, qsizetype length) {
+    // The text on one line, knowing where the match starts and ends in it.
+    const qsizetype found = needle.isEmpty() ? -1 : text.indexOf(needle, 0, Qt::CaseInsensitive);
+    QString flat;
+    flat.reserve(text.size());
+    qsizetype matchStart = -1, matchEnd = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == found) matchStart = flat.size();
+        if (found >= 0 && i == found + needle.size()) matchEnd = flat.size();
+        if (i == text.size()) break;
+        if (!text[i].isSpace())
+            flat += text[i];
+        else if (!flat.isEmpty() && !flat.endsWith(u' '))
+            flat += u' ';
+    }
+    if (matchStart < 0) return {flat.left(length).trimmed()};
+
+    // A window with the match in its middle, widened to whole words where the room allows.
+    qsizetype start = std::max<qsizetype>(0, matchStart - (length - (matchEnd - matchStart)) / 2);
+    qsizetype end = std::min(flat.size(), std::max(start + length, matchEnd));
+    start = std::max<qsizetype>(0, std::min(start, end - length));
+    if (start > 0 && flat[start - 1] != u' ') {
+        const qsizetype wordStart = flat.indexOf(u' ', start);
+        if (wordStart >= 0 && wordStart < matchStart) start = wordStart + 1;
+    }
+    if (end < flat.size() && flat[end] != u' ') {
+        const qsizetype wordEnd = flat.lastIndexOf(u' ', end);
+        if (wordEnd >= matchEnd) end = wordEnd;
+    }
+    while (start < matchStart && flat[start] == u' ') ++start;
+    while (end > matchEnd && flat[end - 1] == u' ') --end;
+    const QString before = start > 0 ? QStringLiteral("…") : QString();
+    const QString after = end < flat.size() ? QStringLiteral("…") : QString();
+    return {before + flat.mid(start, end - start) + after, before.size() + matchStart - start, matchEnd - matchStart};
+}
+
 QList<SearchHit> searchBook(const SearchableBook &source, const QString &needle) {
     const Book &book = source.book;
     const QString title = book.title.isEmpty() ? QStringLiteral("Untitled") : book.title;
     QList<SearchHit> hits;
-    const auto hit = [&](const QString &kind, const QString &label, const QString &snippet,
+    // The words around the match, not the start of the text, which may lie pages before it.
+    const auto hit = [&](const QString &kind, const QString &label, const QString &text,
                          std::optional<QString> sceneId = std::nullopt) {
-        hits.append({book.id, title, kind, label, snippet, std::move(sceneId)});
+        const Snippet snippet = snippetAround(text, needle, snippetLength);
+        hits.append({book.id, title, kind, label, snippet.text, std::move(sceneId), snippet.markAt, snippet.markLength});
     };
 
     if (mentions(book.spark.text, needle)) {
-        hit(QStringLiteral("spark"), QStringLiteral("Title page"), book.spark.text.left(snippetLength));
+        hit(QStringLiteral("spark"), QStringLiteral("Title page"), book.spark.text);
         if (book.title.isEmpty()) hits.last().bookTitle = book.spark.text.left(sparkTitleLength);
     }
     for (const DeskItem &item : source.desk.items)
-        if (mentions(item.text, needle))
-            hit(QStringLiteral("note"), QStringLiteral("Desk"), item.text.left(snippetLength));
+        if (mentions(item.text, needle)) hit(QStringLiteral("note"), QStringLiteral("Desk"), item.text);
     for (const StructureItem &item : source.structure)
         if (mentions(item.title, needle))
             hit(QStringLiteral("scene"), item.kind == kindPart ? QStringLiteral("Part") : QStringLiteral("Scene"),
                 item.title, item.kind == kindScene ? std::optional(item.id) : std::nullopt);
     for (const SheetSummary &sheet : source.sheets)
         if (containsText(sheet.searchText, needle))
-            hit(QStringLiteral("sheet"), QStringLiteral("Sheet"), sheet.text.left(snippetLength), sheet.head.sceneId);
+            hit(QStringLiteral("sheet"), QStringLiteral("Sheet"), sheet.text, sheet.head.sceneId);
     return hits;
 }
 

@@ -1,6 +1,8 @@
 #include "theme/palette.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace qf::theme {
 
@@ -114,6 +116,26 @@ QColor hexColor(QStringView text) {
         channels[c] = perChannel == 1 ? value * 17 : value;
     }
     return QColor(channels[0], channels[1], channels[2], channels[3]);
+}
+
+namespace {
+
+double relativeLuminance(const QColor &colour) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+} // namespace
+
+double contrastRatio(const QColor &text, const QColor &ground) {
+    const double alpha = text.alphaF();
+    const QColor blended = QColor::fromRgbF(float(text.redF() * alpha + ground.redF() * (1 - alpha)),
+                                            float(text.greenF() * alpha + ground.greenF() * (1 - alpha)),
+                                            float(text.blueF() * alpha + ground.blueF() * (1 - alpha)));
+    const double a = relativeLuminance(blended), b = relativeLuminance(ground);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 } // namespace qf::theme

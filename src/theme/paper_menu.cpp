@@ -7,6 +7,7 @@
 #include "theme/shadow.h"
 #include "theme/shadow_effect.h"
 #include "theme/textures.h"
+#include "theme/window_blending.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,26 +19,27 @@ namespace qf::theme {
 
 namespace {
 
-constexpr int minimumPaperWidth = 210;
 const char *const dangerousProperty = "qf-dangerous";
-
-QMargins shadowRoom() {
-    const QMarginsF reach = shadowReach(liftShadow());
-    return {int(std::ceil(reach.left())), int(std::ceil(reach.top())), int(std::ceil(reach.right())),
-            int(std::ceil(reach.bottom()))};
-}
 
 } // namespace
 
-PaperMenu::PaperMenu(QWidget *parent) : QMenu(parent) {
+PaperMenu::PaperMenu(QWidget *parent, int minimumPaperWidth, Shadow shadow)
+    : QMenu(parent), m_shadow(shadow == Shadow::Always || (shadow == Shadow::IfTheWindowSystemBlends && windowsBlend())) {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    if (m_shadow) setAttribute(Qt::WA_TranslucentBackground);
     auto *style = new PaperMenuStyle;
     style->setParent(this);
     setStyle(style);
     setFont(faceFont(Face::Interface, 14));
     setContentsMargins(shadowRoom());
     setMinimumWidth(minimumPaperWidth + shadowRoom().left() + shadowRoom().right());
+}
+
+QMargins PaperMenu::shadowRoom() const {
+    if (!m_shadow) return {};
+    const QMarginsF reach = shadowReach(liftShadow());
+    return {int(std::ceil(reach.left())), int(std::ceil(reach.top())), int(std::ceil(reach.right())),
+            int(std::ceil(reach.bottom()))};
 }
 
 QAction *PaperMenu::addItem(const QString &label, const QString &tag) {
@@ -63,7 +65,10 @@ void PaperMenu::paintEvent(QPaintEvent *event) {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPainterPath paper = roundedBox(paperRect(), paperRadius);
-        paintShadow(painter, paper, liftShadow());
+        if (m_shadow)
+            paintShadow(painter, paper, liftShadow());
+        else
+            painter.fillRect(rect(), color(Token::Paper)); // no see-through corners either
         painter.fillPath(paper, color(Token::Paper));
         fillWithTexture(painter, paper, Texture::Grain, paperRect().topLeft());
     }

@@ -38,7 +38,7 @@ void drawItem(const QStyleOptionMenuItem &item, QPainter &painter) {
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.text.left(tab));
     if (tab >= 0) {
         painter.setFont(tagFont());
-        painter.setPen(mutedColor());
+        painter.setPen(mutedColor(Ground::Paper));
         painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, item.text.mid(tab + 1));
     }
     painter.setOpacity(1);

@@ -1,5 +1,6 @@
 #include "typewriter/keyboard.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -33,10 +34,12 @@ protected:
         const QEvent::Type type = event->type();
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
         if (!watched->isWindowType() || !listening()) return false;
-        if (QApplication::activePopupWidget() || isTextEntryTarget(static_cast<QWindow *>(watched)->focusObject()))
-            return false;
+        QObject *focus = static_cast<QWindow *>(watched)->focusObject();
+        if (QApplication::activePopupWidget() || isTextEntryTarget(focus)) return false;
 
         auto *key = static_cast<QKeyEvent *>(event);
+        // A panel's button the keyboard has reached (the way out, after Escape) takes its Enter.
+        if (isEnterKey(*key) && qobject_cast<QAbstractButton *>(focus)) return false;
         if (type == QEvent::ShortcutOverride) return claimFromShortcuts(*key);
         return type == QEvent::KeyPress ? keyDown(*key) : keyUp(*key);
     }

@@ -65,7 +65,8 @@ void FadingPanel::applyProgress(double shown) {
     setGeometry(m_rest.translated(0, m_edge == Edge::Top ? -away : away));
     // Only a shown panel takes the pointer; a faded one lets it through to the machine.
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_shown);
-    setVisible(shown > 0);
+    // A panel on its way in is there from the start, so the keyboard can be given to it at once.
+    setVisible(shown > 0 || m_shown);
 }
 
 void FadingPanel::paintEvent(QPaintEvent *) {

@@ -78,8 +78,9 @@ PanelGroup::PanelGroup(const QString &label, bool first, QWidget *parent) : QWid
     QPalette palette = caption->palette();
     palette.setColor(QPalette::WindowText, theme::color(theme::Token::OnDeskFaint));
     caption->setPalette(palette);
-    // A blank label still takes its line, so every row of controls stands at one height.
-    caption->setMinimumHeight(caption->fontMetrics().height());
+    // A blank label still takes its line, so every row of controls stands at one height; a group given more
+    // height than it needs (a taller group shares its line) gives it to its controls, so labels stay level.
+    caption->setFixedHeight(caption->fontMetrics().height());
     column->addWidget(caption, 0, Qt::AlignLeft);
     m_row = new QHBoxLayout;
     m_row->setSpacing(controlGap);

@@ -23,6 +23,7 @@ constexpr int sidePadding = 28;
 constexpr int rightGap = 16;
 constexpr double titleGap = 12;
 constexpr double statusTilt = -1.5;
+constexpr double statusShare = 0.25; // of the panel's width, at most
 
 const theme::Shadow &topShadow() {
     static const theme::Shadow shadow{{{0, 8}, 24, theme::hexColor(u"#00000040")}};
@@ -50,8 +51,19 @@ VisitTitleLine::VisitTitleLine(QWidget *parent) : QWidget(parent) {
 void VisitTitleLine::setTexts(const QString &bookName, const QString &location) {
     m_bookName = bookName;
     m_location = location;
+    setAccessibleName(bookName + u' ' + location);
     updateGeometry();
     update();
+}
+
+QPair<QString, QString> VisitTitleLine::shownTexts(int width) const {
+    const QFontMetricsF nameMetrics(bookNameFont()), placeMetrics(locationFont());
+    const double placeWidth = m_location.isEmpty() ? 0 : titleGap + placeMetrics.horizontalAdvance(m_location);
+    const double nameRoom = std::max(width / 2.0, width - placeWidth);
+    const QString name = nameMetrics.elidedText(m_bookName, Qt::ElideRight, nameRoom);
+    const double placeRoom = width - nameMetrics.horizontalAdvance(name) - titleGap;
+    const QString place = placeRoom > 0 ? placeMetrics.elidedText(m_location, Qt::ElideRight, placeRoom) : QString();
+    return {name, place};
 }
 
 QSize VisitTitleLine::sizeHint() const {
@@ -66,18 +78,14 @@ void VisitTitleLine::paintEvent(QPaintEvent *) {
     const double ascent = std::max(nameMetrics.ascent(), placeMetrics.ascent());
     const double descent = std::max(nameMetrics.descent(), placeMetrics.descent());
     const double baseline = (height() - ascent - descent) / 2 + ascent;
-    // The name first; the location takes what room is left, both cut with an ellipsis.
-    const QString name = nameMetrics.elidedText(m_bookName, Qt::ElideRight, width());
-    const double nameWidth = nameMetrics.horizontalAdvance(name);
+    const auto [name, place] = shownTexts(width());
     painter.setFont(bookNameFont());
     painter.setPen(theme::color(Token::OnDesk));
     painter.drawText(QPointF(0, baseline), name);
-    const double placeLeft = nameWidth + titleGap;
-    if (placeLeft >= width()) return;
+    if (place.isEmpty()) return;
     painter.setFont(locationFont());
     painter.setPen(theme::color(Token::OnDeskMuted));
-    painter.drawText(QPointF(placeLeft, baseline),
-                     placeMetrics.elidedText(m_location, Qt::ElideRight, width() - placeLeft));
+    painter.drawText(QPointF(nameMetrics.horizontalAdvance(name) + titleGap, baseline), place);
 }
 
 EscNote::EscNote(QWidget *parent) : QWidget(parent) {
@@ -92,7 +100,8 @@ EscNote::EscNote(QWidget *parent) : QWidget(parent) {
 TopPanel::TopPanel(QWidget *parent)
     : FadingPanel(Edge::Top, topShadow(), parent),
       m_wayOut(new theme::BackLink(QStringLiteral("Set manuscript aside"), this)), m_title(new VisitTitleLine(this)),
-      m_wordCounter(desktopLabel({}, 13, Token::OnDeskMuted, this)), m_status(new theme::TapeLabel({}, this)) {
+      m_wordCounter(desktopLabel({}, 13, Token::OnDeskMuted, this)), m_status(new theme::TapeLabel({}, this)),
+      m_escNote(new EscNote(this)) {
     setAccessibleName(QStringLiteral("typewriter panel"));
     m_wayOut->setFocusPolicy(Qt::NoFocus);
     m_status->setLook({.pixelSize = 12});
@@ -108,8 +117,11 @@ TopPanel::TopPanel(QWidget *parent)
     row->addStretch(1);
     row->addWidget(m_wordCounter);
     row->addWidget(m_status);
-    row->addWidget(new EscNote(this));
+    row->addWidget(m_escNote);
     connect(m_wayOut, &QAbstractButton::clicked, this, &TopPanel::leaveRequested);
+    for (QWidget *beside : {static_cast<QWidget *>(m_wayOut), static_cast<QWidget *>(m_wordCounter),
+                            static_cast<QWidget *>(m_status), static_cast<QWidget *>(m_escNote)})
+        beside->installEventFilter(this);
 }
 
 void TopPanel::setTitle(const QString &bookName, const QString &location) {
@@ -136,15 +148,40 @@ QString TopPanel::status() const { return m_status->text(); }
 
 bool TopPanel::statusShown() const { return !m_status->isHidden(); }
 
+void TopPanel::offerWayOut() { m_wayOut->setFocus(Qt::ShortcutFocusReason); }
+
+bool TopPanel::holdsKeyboard() const { return m_wayOut->hasFocus(); }
+
+// A hidden panel gives the keyboard back to the machine.
+void TopPanel::shownChanged() {
+    if (!isShown() && holdsKeyboard() && parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
+}
+
+// The texts beside the title moved or changed size (a status written, a count grown, the panel shown).
+bool TopPanel::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) placeTitle();
+    return FadingPanel::eventFilter(watched, event);
+}
+
 void TopPanel::resizeEvent(QResizeEvent *event) {
+    // A long status gives way in a narrow window, so the book's name keeps some room.
+    m_status->setMaximumStripWidth(width() * statusShare);
     FadingPanel::resizeEvent(event);
     placeTitle();
 }
 
-// Centred on the screen, at most half its width.
+// Centred on the screen, at most half its width, in the room between the way out and the texts at the
+// right; where that room does not reach the middle, centred in the room instead.
 void TopPanel::placeTitle() {
-    const int width = std::min(m_title->sizeHint().width(), this->width() / 2);
-    m_title->setGeometry((this->width() - width) / 2, 0, width, height());
+    int left = m_wayOut->geometry().right() + 1 + rightGap, right = width();
+    for (const QWidget *beside : {static_cast<QWidget *>(m_wordCounter), static_cast<QWidget *>(m_status),
+                                  static_cast<QWidget *>(m_escNote)})
+        if (!beside->isHidden()) right = std::min(right, beside->geometry().left() - rightGap);
+    const int room = std::max(0, right - left);
+    const int titleWidth = std::min({m_title->sizeHint().width(), width() / 2, room});
+    int x = (width() - titleWidth) / 2;
+    if (x < left || x + titleWidth > right) x = left + (room - titleWidth) / 2;
+    m_title->setGeometry(x, 0, titleWidth, height());
 }
 
 } // namespace qf

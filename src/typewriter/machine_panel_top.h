@@ -21,6 +21,9 @@ public:
     const QString &bookName() const { return m_bookName; }
     const QString &location() const { return m_location; }
     QSize sizeHint() const override;
+    // Where the name ends and the place begins when both are cut to the width: the name gives way to half
+    // the width at most, so the place still shows; either is cut with an ellipsis.
+    QPair<QString, QString> shownTexts(int width) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -53,6 +56,9 @@ public:
     void clearStatus();
     QString status() const;
     bool statusShown() const;
+    // The keyboard reaches the way out (after Escape opened the panel), so Enter leaves the typewriter.
+    void offerWayOut();
+    bool holdsKeyboard() const;
 
     static constexpr int panelHeight = 54;
 
@@ -60,7 +66,9 @@ signals:
     void leaveRequested();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void shownChanged() override;
 
 private:
     void placeTitle();
@@ -69,6 +77,7 @@ private:
     VisitTitleLine *m_title;
     QLabel *m_wordCounter;
     theme::TapeLabel *m_status;
+    EscNote *m_escNote;
     int m_words = 0;
 };
 

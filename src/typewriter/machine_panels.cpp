@@ -73,7 +73,8 @@ void MachinePanels::expirePendingTimer() {
     cancelTimer();
     if (expired == Timer::None) return;
     if (!inBottomZone()) m_bottom.setShown(false);
-    if (expired == Timer::Idle && !nearTop()) setTopShown(false);
+    // A panel the keyboard is in stays until the writer types or presses Escape.
+    if (expired == Timer::Idle && !nearTop() && !m_top.holdsKeyboard()) setTopShown(false);
 }
 
 bool MachinePanels::eventFilter(QObject *watched, QEvent *event) {

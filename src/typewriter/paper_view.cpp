@@ -1,9 +1,11 @@
 #include "typewriter/paper_view.h"
 
 #include "model/machine/machine.h"
+#include "typewriter/paper_accessible.h"
 #include "typewriter/paper_desk.h"
 #include "typewriter/platen_knob.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -71,6 +73,10 @@ PaperView::PaperView(QWidget *parent) : QWidget(parent), m_pageRows(pageRowsFor(
     knobOptions.size = knobSize;
     knobOptions.stub = KnobStub::Fade;
     m_knob = new PlatenKnob(knobOptions, this);
+
+    PaperAccessible::install();
+    setAccessibleName(QStringLiteral("Sheet in the machine"));
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 PaperView::~PaperView() = default;
@@ -126,8 +132,11 @@ void PaperView::setTypeface(const QString &typefaceKey) {
 }
 
 void PaperView::rebuild(const Machine &machine) {
+    const QString before = QAccessible::isActive() ? typedText().text : QString();
     m_sheet.clear();
     m_hasPaper = machine.hasPaper();
+    m_typed = m_hasPaper ? machine.sheet() : Sheet();
+    announceText(before);
     if (m_hasPaper) {
         for (const SheetCell &cell : machine.sheet().entries())
             for (const Strike &strike : cell.strikes) m_sheet.add(cell.row, cell.col, strike);
@@ -137,7 +146,10 @@ void PaperView::rebuild(const Machine &machine) {
 }
 
 void PaperView::addStrike(double row, int col, const Strike &strike) {
+    const QString before = QAccessible::isActive() ? typedText().text : QString();
     m_sheet.add(row, col, strike);
+    m_typed.imprint(row, col, strike);
+    announceText(before);
     update();
 }
 
@@ -148,7 +160,33 @@ void PaperView::endMarkToggle(bool loose) {
 
 void PaperView::layoutChrome(const Machine &machine) {
     m_chrome = chromeFor(machine);
+    if (machine.row() != m_caretRow || machine.col() != m_caretCol) {
+        m_caretRow = machine.row();
+        m_caretCol = machine.col();
+        if (QAccessible::isActive()) {
+            QAccessibleTextCursorEvent moved(this, int(typedText().caret));
+            QAccessible::updateAccessibility(&moved);
+        }
+    }
     update();
+}
+
+// Screen readers are told what the sheet says now; nothing is worked out while none listens.
+void PaperView::announceText(const QString &before) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleTextUpdateEvent changed(this, 0, before, typedText().text);
+    QAccessible::updateAccessibility(&changed);
+}
+
+TextWithCaret PaperView::typedText() const {
+    if (!m_hasPaper) return {};
+    return sheetTextAt(m_typed, m_caretRow, m_caretCol);
+}
+
+QRectF PaperView::caretRect() const {
+    const LayerFrame f = frame();
+    const QPointF topLeft = f.toWidget({0, -printLineDrop});
+    return {topLeft, QSizeF(m_charWidth, m_lineHeight) * f.zoom};
 }
 
 void PaperView::setBellLit(bool on) {

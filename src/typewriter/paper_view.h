@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/machine/sheet_caret.h"
 #include "typewriter/paper_chrome.h"
 #include "typewriter/paper_motion.h"
 #include "typewriter/paper_sheet.h"
@@ -52,6 +53,10 @@ public:
     QPointF paperTopLeft() const;
     double carriageX() const; // the paper's left edge, which the carriage parts follow
     const ChromeState &chrome() const { return m_chrome; }
+    // What screen readers hear of the sheet: its typed lines, the carriage's place as the caret.
+    TextWithCaret typedText() const;
+    // The cell at the print point, in the view.
+    QRectF caretRect() const;
     bool paperShown() const { return m_hasPaper; }
     bool isLoose() const { return m_sheet.isLoose(); }
 
@@ -71,6 +76,7 @@ private:
     void motionStarted();
     void frameTick();
     void placeKnob();
+    void announceText(const QString &before);
 
     MotionClock m_clock = steadyClock();
     double m_charWidth = cellWidthPx;
@@ -80,6 +86,9 @@ private:
     MachineChrome m_machineChrome;
     ChromeState m_chrome;
     bool m_hasPaper = false;
+    Sheet m_typed;       // the sheet as struck so far, for its text
+    double m_caretRow = 0; // the machine's place, where the next letter strikes
+    int m_caretCol = 0;
 
     Motion m_paperX; // the paper's left edge and with it the carriage, relative to the print point
     Motion m_paperY; // the paper's top, relative to the print point

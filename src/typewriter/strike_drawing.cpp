@@ -6,7 +6,9 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QRawFont>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <optional>
@@ -61,11 +63,29 @@ public:
         return &*found;
     }
 
+    // The strike's letter as a shape, which a PDF keeps out of its text.
+    static QPainterPath outline(const Face &face, const QGlyphRun *glyph, const QString &ch) {
+        QPainterPath shape;
+        if (glyph)
+            shape = face.raw.pathForGlyph(glyph->glyphIndexes().front());
+        else
+            shape.addText(QPointF(), face.font, ch);
+        return shape;
+    }
+
 private:
     QString m_typeface;
     std::optional<Face> m_cyrillic;
     std::optional<Face> m_other;
 };
+
+// In a PDF only what the sheet's text reads is set as text: the last strike of a cell, unless the tape
+// covered it. Letters struck over, and the tape, are drawn as shapes, so its text layer reads as the
+// sheet. A picture has no text layer: every strike is set as a letter.
+bool setAsText(const QPainter &painter, const SheetCell &cell, const Strike &strike) {
+    if (painter.paintEngine()->type() != QPaintEngine::Pdf) return true;
+    return &strike == &cell.strikes.last() && strike.color != Ribbon::Correction;
+}
 
 } // namespace
 
@@ -97,12 +117,17 @@ void paintStrikes(QPainter &painter, const Sheet &sheet, double cellWidth, const
             const QPointF anchor = strikeAnchor(cell.row, cell.col, strike, cellWidth);
             painter.setWorldTransform(QTransform().translate(anchor.x(), anchor.y()).rotate(strike.rot) * page);
             painter.setPen(ink);
-            if (const QGlyphRun *glyph = ExportFaces::glyph(face, strike.ch)) {
-                painter.drawGlyphRun(QPointF(-face.metrics.horizontalAdvance(ch) / 2, face.metrics.ascent()), *glyph);
+            const QPointF origin(-face.metrics.horizontalAdvance(strike.ch) / 2, face.metrics.ascent());
+            const QGlyphRun *glyph = ExportFaces::glyph(face, strike.ch);
+            if (setAsText(painter, cell, strike)) {
+                if (glyph)
+                    painter.drawGlyphRun(origin, *glyph);
+                else {
+                    painter.setFont(face.font);
+                    painter.drawText(origin, strike.ch);
+                }
             } else {
-                painter.setFont(face.font);
-                painter.drawText(QPointF(-face.metrics.horizontalAdvance(strike.ch) / 2, face.metrics.ascent()),
-                                 strike.ch);
+                painter.fillPath(ExportFaces::outline(face, glyph, strike.ch).translated(origin), ink);
             }
         }
     }

@@ -18,7 +18,8 @@ QPointF strikeAnchor(double row, int col, const Strike &strike, double cellWidth
 
 // Draws every strike of the sheet, cell by cell and oldest first, in its export face, ribbon ink and
 // opacity, on the painter's page of `cellWidth` cells and 31 px lines. The sheet picture and the pages
-// of the PDF draw through this one function.
+// of the PDF draw through this one function. In a PDF only the letter a cell reads as is set as text;
+// letters struck over and the correction tape are drawn as shapes, out of its text.
 void paintStrikes(QPainter &painter, const Sheet &sheet, double cellWidth, const QString &typeface);
 
 // The paper colour of exported pages, which the correction ribbon also strikes in.

@@ -46,6 +46,7 @@ TypewriterScreen::TypewriterScreen(LocalStore &local, SoundEngine &sound, Downlo
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::IBeamCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_paper); // screen readers follow the focus to the sheet
     auto *hintFade = new QGraphicsOpacityEffect(m_hint);
     hintFade->setOpacity(hintOpacity);
     m_hint->setGraphicsEffect(hintFade);
@@ -144,7 +145,10 @@ void TypewriterScreen::enterVisit() {
     m_paper->layoutChrome(m_machine);
 }
 
-void TypewriterScreen::toggleTopPanel() { m_panels->toggleTopPanel(); }
+void TypewriterScreen::toggleTopPanel() {
+    m_panels->toggleTopPanel();
+    if (m_top->isShown()) m_top->offerWayOut();
+}
 
 void TypewriterScreen::setStatusText(const QString &text) { m_top->setStatus(text); }
 

@@ -7,6 +7,7 @@
 #include "shell/platform/chooser.h"
 #include "shell/platform/local_store.h"
 #include "support/await_task.h"
+#include "typewriter/machine_panel_top.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +15,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtConcurrent/QtConcurrent>
@@ -46,14 +50,68 @@ inline bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10
     return true;
 }
 
-// The wrapped texts given less height than their lines take, once the layouts have settled: text cut off.
+// Whether a one-line field cuts its text off: wider than the field and not being edited. A field that
+// shows its text otherwise than as it stands (elided) tells what it shows by the property "shownText".
+inline bool cutsItsText(const QLineEdit *field) {
+    if (field->hasFocus() || !field->isVisible()) return false;
+    const QVariant shown = field->property("shownText");
+    const QString text = shown.isValid() ? shown.toString() : field->text();
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                               .marginsRemoved(field->textMargins());
+    constexpr int fieldMargin = 2; // a line edit keeps 2 px free at each side of its text
+    return field->fontMetrics().horizontalAdvance(text) > contents.width() - 2 * fieldMargin;
+}
+
+// The texts cut off, once the layouts have settled: wrapped labels given less height than their lines
+// take, one-line labels narrower than their text, and one-line fields that cut their text.
 inline QStringList clippedTexts(const QWidget *within) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QStringList clipped;
-    for (const QLabel *label : within->findChildren<QLabel *>())
-        if (label->wordWrap() && label->isVisible() && label->height() < label->heightForWidth(label->width()))
-            clipped << label->text();
+    for (const QLabel *label : within->findChildren<QLabel *>()) {
+        if (!label->isVisible() || label->text().isEmpty()) continue;
+        const bool cut = label->wordWrap() ? label->height() < label->heightForWidth(label->width())
+                                           : label->width() < label->minimumSizeHint().width();
+        if (cut) clipped << label->text();
+    }
+    for (const QLineEdit *field : within->findChildren<QLineEdit *>())
+        if (cutsItsText(field)) clipped << field->text();
     return clipped;
+}
+
+// What a widget that shows words says, or nothing for a widget that shows none.
+inline QString shownWords(const QWidget *widget) {
+    if (const auto *label = qobject_cast<const QLabel *>(widget)) return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) return button->text();
+    if (const auto *field = qobject_cast<const QLineEdit *>(widget)) return field->text();
+    if (const auto *title = qobject_cast<const VisitTitleLine *>(widget))
+        return (title->bookName() + u' ' + title->location()).trimmed();
+    if (widget->inherits("qf::theme::TextWidget")) return widget->accessibleName();
+    return {};
+}
+
+// Sibling widgets showing words that lie over one another, as "first | second".
+inline QStringList overlappingTexts(const QWidget *within) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QStringList overlaps;
+    QList<const QWidget *> parents{within};
+    for (const QWidget *child : within->findChildren<QWidget *>()) parents.append(child);
+    for (const QWidget *parent : parents) {
+        if (!parent->isVisible()) continue;
+        QList<const QWidget *> texts;
+        for (const QObject *child : parent->children()) {
+            const auto *widget = qobject_cast<const QWidget *>(child);
+            if (widget && !widget->isWindow() && widget->isVisible() && !shownWords(widget).isEmpty())
+                texts.append(widget);
+        }
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            for (qsizetype j = i + 1; j < texts.size(); ++j)
+                if (texts[i]->geometry().intersects(texts[j]->geometry()))
+                    overlaps << shownWords(texts[i]) + QStringLiteral(" | ") + shownWords(texts[j]);
+    }
+    return overlaps;
 }
 
 // A label showing exactly the text, as typed (never as markup).

@@ -262,6 +262,62 @@ TEST_F(ProgramFlowTest, OpeningTheBookAgainFromTheTypewriterKeepsEverythingTyped
     EXPECT_EQ(sheetText(typewriter().machine().wholeSheet()).trimmed(), QStringLiteral("kept words"));
 }
 
+// A sheet still in the machine stands in no list; the book shows it where it belongs, and a click on it
+// takes it up again.
+TEST_F(ProgramFlowTest, TheSheetLeftInTheTypewriterLiesInUnsortedAndAClickTakesItUp) {
+    toTheTypewriter();
+    type("The first page.");
+    const QString first = liveSheetId();
+    awaitTask(typewriter().ejectSheet());
+    type("Left in the machine.");
+    const QString live = liveSheetId();
+    // As after a quit while typing: the live sheet is written, and the book opened again.
+    awaitTask(typewriter().writeLiveSheet());
+    ASSERT_TRUE(awaitTask(app.frame->books().openBook(bookId, BookTarget::inSpace(spaceManuscript))));
+    EXPECT_EQ(app.frame->bookView().openBook()->order.unsorted, QStringList{first});
+
+    UnsortedDesk *desk = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        desk = shownSpace<UnsortedDesk>();
+        return desk && desk->sheetInTypewriter() && desk->sheetInTypewriter()->previewsFilled();
+    }));
+    SheetView *inMachine = desk->sheetInTypewriter();
+    EXPECT_EQ(inMachine->sheetIds(), QStringList{live});
+    EXPECT_EQ(inMachine->accessibleName(), QStringLiteral("Sheet in the typewriter"));
+    EXPECT_EQ(inMachine->previewText(0), QStringLiteral("Left in the machine."));
+    EXPECT_EQ(desk->objects().size(), 1);
+    keepLook(app.window, QStringLiteral("unsorted-in-the-typewriter"));
+
+    QTest::mouseClick(inMachine, Qt::LeftButton, {}, inMachine->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return app.frame->screen() == Screen::Typewriter; }));
+    EXPECT_EQ(liveSheetId(), live);
+    EXPECT_EQ(sheetText(typewriter().machine().wholeSheet()).trimmed(), QStringLiteral("Left in the machine."));
+}
+
+// After two ejects the fresh sheet joins the visit's stack; set aside blank, it lies under the typed pages.
+TEST_F(ProgramFlowTest, APileShowsItsNewestTypedPageOnTop) {
+    toTheTypewriter();
+    type("The first page.");
+    awaitTask(typewriter().ejectSheet());
+    type("The second page.");
+    awaitTask(typewriter().ejectSheet());
+    const QString fresh = liveSheetId();
+    awaitTask(typewriter().leaveTypewriter());
+    ASSERT_TRUE(waitUntil([&] { return app.frame->screen() == Screen::Book; }));
+    ASSERT_EQ(app.frame->bookView().openBook()->order.unsorted.size(), 3);
+    EXPECT_EQ(app.frame->bookView().openBook()->order.unsorted.last(), fresh);
+
+    SheetView *pile = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        UnsortedDesk *desk = shownSpace<UnsortedDesk>();
+        pile = desk && desk->objects().size() == 1 ? desk->objects().first() : nullptr;
+        return pile && pile->layerCount() == 3 && pile->previewsFilled();
+    }));
+    EXPECT_EQ(pile->previewText(2), QStringLiteral("Blank sheet"));
+    EXPECT_EQ(pile->layerOrder(), QList<int>({2, 0, 1})); // the blank at the back, the second page on top
+    keepLook(app.window, QStringLiteral("unsorted-pile-newest-on-top"));
+}
+
 TEST_F(ProgramFlowTest, FrameMessagesShowInTheTypewritersTopPanel) {
     toTheTypewriter();
     app.frame->status().post(QStringLiteral("Saved"));

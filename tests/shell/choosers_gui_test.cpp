@@ -27,6 +27,7 @@ TEST(NativeChooserTest, FolderChooserAnswersTheChosenFolderWithoutBlocking) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Where should your books live?");
     EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    EXPECT_EQ(QFileInfo(dialog->directory().path()).canonicalFilePath(), QFileInfo(QDir::homePath()).canonicalFilePath());
     dialog->setDirectory(dir.path());
     static_cast<QDialog *>(dialog)->accept(); // through the base: QFileDialog hides it
     QApplication::processEvents();
@@ -44,6 +45,7 @@ TEST(NativeChooserTest, TextFileChooserOffersTheTextFilterAndCancelGivesNothing)
     EXPECT_EQ(dialog->windowTitle(), "Open a text file");
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dialog->nameFilters(), QStringList{"Text (*.txt *.md)"});
+    EXPECT_EQ(QFileInfo(dialog->directory().path()).canonicalFilePath(), QFileInfo(QDir::homePath()).canonicalFilePath());
     dialog->reject();
     QApplication::processEvents();
     ASSERT_TRUE(answer.isFinished());

@@ -282,13 +282,14 @@ TEST_F(WorkspaceStoreSheetsTest, SearchFindsEveryKindInBookAndLibraryOrder) {
     awaitTask(store->saveOrder(other.folderName, looseOrder, false));
 
     const QList<SearchHit> hits = awaitTask(store->search("  иГл "));
+    // Each with the words around the match on one line, and where in them the match stands.
     const QList<SearchHit> expected{
-        {book.id, "Роман", "spark", "Title page", "Искра про Иглу", std::nullopt},
-        {book.id, "Роман", "note", "Desk", "заметка об игле", std::nullopt},
-        {book.id, "Роман", "scene", "Part", "Игла: часть", std::nullopt},
-        {book.id, "Роман", "scene", "Scene", "глава без иглы?", "scene"},
-        {book.id, "Роман", "sheet", "Sheet", sheetText(sheet.sheet).left(80), "scene"},
-        {other.id, "Untitled", "sheet", "Sheet", sheetText(loose.sheet).left(80), std::nullopt},
+        {book.id, "Роман", "spark", "Title page", "Искра про Иглу", std::nullopt, 10, 3},
+        {book.id, "Роман", "note", "Desk", "заметка об игле", std::nullopt, 11, 3},
+        {book.id, "Роман", "scene", "Part", "Игла: часть", std::nullopt, 0, 3},
+        {book.id, "Роман", "scene", "Scene", "глава без иглы?", "scene", 10, 3},
+        {book.id, "Роман", "sheet", "Sheet", "лист с иглой", "scene", 7, 3},
+        {other.id, "Untitled", "sheet", "Sheet", "ИГЛА", std::nullopt, 0, 3},
     };
     EXPECT_EQ(hits, expected);
     EXPECT_EQ(store->activeBookFolder(), std::nullopt) << "searching opens no book";

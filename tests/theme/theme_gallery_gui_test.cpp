@@ -1,8 +1,12 @@
 #include "theme/application_look.h"
 #include "theme/back_link.h"
 #include "theme/brand_image.h"
+#include "theme/desk_style.h"
 #include "theme/desk_surface.h"
+#include "theme/elided_label.h"
+#include "theme/eliding_line_edit.h"
 #include "theme/faces.h"
+#include "theme/focus_ring.h"
 #include "theme/key_cap.h"
 #include "theme/muted_label.h"
 #include "theme/palette.h"
@@ -18,6 +22,11 @@
 #include "support/qt_print.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTest>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -270,7 +279,7 @@ TEST_F(Theme, DeskDrawnStraightAndFromItsImageIsTheSame) {
 }
 
 TEST_F(Theme, PaperMenuMarksTheHighlightedItemAndDangerInRed) {
-    PaperMenu menu;
+    PaperMenu menu(nullptr, PaperMenu::defaultMinimumWidth, PaperMenu::Shadow::Always);
     QAction *rename = menu.addItem("Rename");
     menu.addSeparator();
     menu.addDangerousItem("Move to cut pile");
@@ -293,7 +302,7 @@ TEST_F(Theme, PaperMenuMarksTheHighlightedItemAndDangerInRed) {
 }
 
 TEST_F(Theme, PaperMenuOpensAtItsPaperAndClosesOnAPressBeside) {
-    PaperMenu menu;
+    PaperMenu menu(nullptr, PaperMenu::defaultMinimumWidth, PaperMenu::Shadow::Always);
     menu.addItem("Rename");
     menu.popupPaperAt(QPoint(120, 90));
     ASSERT_TRUE(menu.isVisible());
@@ -305,6 +314,169 @@ TEST_F(Theme, PaperMenuOpensAtItsPaperAndClosesOnAPressBeside) {
                       Qt::NoModifier);
     QApplication::sendEvent(&menu, &press);
     EXPECT_FALSE(menu.isVisible());
+}
+
+// Without a window system that blends, the shadow's room would show black: the paper fills the window.
+TEST_F(Theme, PaperMenuWithoutBlendingIsOpaquePaperToItsEdges) {
+    for (const int minimumWidth : {160, 200, PaperMenu::defaultMinimumWidth}) {
+        PaperMenu menu(nullptr, minimumWidth, PaperMenu::Shadow::Never);
+        menu.addItem("Sheet");
+        menu.addItem("Card");
+        menu.ensurePolished();
+        menu.resize(menu.sizeHint());
+        EXPECT_FALSE(menu.castsShadow());
+        EXPECT_FALSE(menu.testAttribute(Qt::WA_TranslucentBackground));
+        EXPECT_EQ(menu.paperRect(), menu.rect());
+        EXPECT_GE(menu.paperSize().width(), minimumWidth);
+        const QImage image = menu.grab().toImage();
+        for (const QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1)})
+            EXPECT_EQ(qAlpha(image.pixel(corner)), 255) << minimumWidth;
+        EXPECT_LT(std::abs(qGray(image.pixel(0, 0)) - qGray(color(Token::Paper).rgb())), 40) << "paper, not black";
+    }
+    // Shadowed, the window is wider than the paper by the shadow's room.
+    PaperMenu shadowed(nullptr, 160, PaperMenu::Shadow::Always);
+    shadowed.addItem("Sheet");
+    EXPECT_TRUE(shadowed.castsShadow());
+    EXPECT_GT(shadowed.sizeHint().width(), shadowed.paperSize().width());
+}
+
+// Enter presses a focused button as Space does; a check box keeps Enter for the dialog around it.
+TEST_F(Theme, EnterAndTheKeypadsEnterPressAFocusedButton) {
+    QWidget window;
+    auto *button = new ThemeButton(ButtonLook::Primary, "To the typewriter", &window);
+    auto *link = new BackLink("Library", &window);
+    auto *check = new QCheckBox("A sheet", &window);
+    link->move(0, 60);
+    check->move(0, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int pressed = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&] { ++pressed; });
+    QObject::connect(link, &QAbstractButton::clicked, [&] { pressed += 10; });
+    const struct {
+        QAbstractButton *target;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int pressed;
+    } cases[] = {
+        {button, Qt::Key_Return, Qt::NoModifier, 1},
+        {button, Qt::Key_Enter, Qt::KeypadModifier, 1},
+        {button, Qt::Key_Space, Qt::NoModifier, 1}, // as it always did
+        {button, Qt::Key_Return, Qt::ControlModifier, 0},
+        {link, Qt::Key_Return, Qt::NoModifier, 10},
+    };
+    for (const auto &c : cases) {
+        c.target->setFocus(Qt::TabFocusReason);
+        pressed = 0;
+        QTest::keyClick(c.target, c.key, c.modifiers);
+        EXPECT_EQ(pressed, c.pressed) << c.target->text().toStdString() << " " << c.key;
+    }
+    check->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(check, Qt::Key_Return);
+    EXPECT_FALSE(check->isChecked());
+}
+
+// The ring marks where the keyboard is: a click gives the focus without it, Tab shows it, a click drops it.
+TEST_F(Theme, TheFocusRingFollowsTheKeyboardNotThePointer) {
+    QWidget window;
+    auto *first = new ThemeButton(ButtonLook::Text, "Desk settings", &window);
+    auto *second = new ThemeButton(ButtonLook::Secondary, "Release", &window);
+    second->move(0, 50);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(first, Qt::LeftButton);
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_FALSE(showsFocusRing(*first));
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_TRUE(showsFocusRing(*second));
+    // The text button wears it too.
+    QTest::keyClick(second, Qt::Key_Backtab);
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_TRUE(showsFocusRing(*first));
+    const QImage ring = first->grab().toImage();
+    int brass = 0;
+    for (int x = 0; x < ring.width(); ++x) brass += QColor(ring.pixel(x, 0)).red() > 200;
+    EXPECT_GT(brass, ring.width() / 4);
+    QTest::mousePress(second, Qt::LeftButton);
+    EXPECT_FALSE(showsFocusRing(*first));
+    EXPECT_FALSE(showsFocusRing(*second));
+    QTest::mouseRelease(second, Qt::LeftButton);
+}
+
+// Left, a field shows its text from the start, cut with an ellipsis; in it, the whole text is there.
+TEST_F(Theme, AnElidingFieldShowsItsTextFromTheStartWhenLeft) {
+    QWidget window;
+    auto *field = new ElidingLineEdit("The Lighthouse Keeper's Daughter", &window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 50);
+    field->setFixedWidth(120);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(field->shownText().endsWith(QChar(0x2026))) << field->shownText().toStdString();
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->shownText()), 120 - 4);
+    field->setFocus(Qt::TabFocusReason);
+    field->end(false);
+    EXPECT_EQ(field->shownText(), field->text());
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(field->cursorPosition(), 0); // scrolled home
+    EXPECT_TRUE(field->shownText().startsWith("The Light"));
+    field->setText("Short");
+    EXPECT_EQ(field->shownText(), "Short");
+}
+
+TEST_F(Theme, AnElidedLabelIsOneLineCutAtItsWidth) {
+    ElidedLabel label("A preview\n\n\n          with its   margins and blank lines, longer than the label");
+    label.show();
+    label.resize(150, label.sizeHint().height());
+    EXPECT_EQ(label.fullText(), "A preview with its margins and blank lines, longer than the label");
+    EXPECT_FALSE(label.text().contains(u'\n'));
+    EXPECT_TRUE(label.text().endsWith(QChar(0x2026)));
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), 150);
+    EXPECT_EQ(label.sizeHint().height(), label.fontMetrics().height());
+    EXPECT_EQ(label.accessibleName(), label.fullText());
+    label.resize(2000, label.height());
+    EXPECT_EQ(label.text(), label.fullText());
+}
+
+// Scroll bars are slim, without arrow buttons, their thumb light on the desk and dark on paper.
+TEST_F(Theme, ScrollBarsAreSlimThumbsWithoutButtons) {
+    QScrollBar bar(Qt::Vertical);
+    bar.setRange(0, 300);
+    bar.setPageStep(100);
+    bar.resize(DeskStyle::barWidth, 400);
+    EXPECT_EQ(bar.style()->pixelMetric(QStyle::PM_ScrollBarExtent), DeskStyle::barWidth);
+    EXPECT_EQ(bar.sizeHint().width(), DeskStyle::barWidth);
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = Qt::Vertical;
+    option.minimum = 0;
+    option.maximum = 300;
+    option.pageStep = 100;
+    option.sliderPosition = 300;
+    option.rect = bar.rect();
+    const QStyle &style = *bar.style();
+    EXPECT_TRUE(style.subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, &bar).isEmpty());
+    EXPECT_TRUE(style.subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, &bar).isEmpty());
+    EXPECT_EQ(style.subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar),
+              QRect(0, 300, DeskStyle::barWidth, 100)); // a quarter of the track, at its end
+
+    const auto thumbInk = [&](const QColor &ground) {
+        QPalette palette = bar.palette();
+        palette.setColor(QPalette::Window, ground);
+        bar.setPalette(palette);
+        bar.setValue(0);
+        QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(ground);
+        bar.render(&image, {}, {}, QWidget::DrawChildren);
+        return QColor(image.pixel(DeskStyle::barWidth / 2, 50));
+    };
+    EXPECT_GT(thumbInk(color(Token::Desk)).lightness(), color(Token::Desk).lightness() + 30);
+    EXPECT_LT(thumbInk(color(Token::Paper)).lightness(), color(Token::Paper).lightness() - 30);
 }
 
 TEST_F(Theme, TheApplicationSpeaksInTheInterfaceFaceOnTheDesk) {
@@ -429,8 +601,8 @@ TEST_F(Theme, GalleryOfEveryComponent) {
     QApplication::processEvents();
     QImage shot = gallery.grab().toImage();
 
-    // The menu is a window of its own: painted into the gallery's corner.
-    PaperMenu menu;
+    // The menu is a window of its own: painted into the gallery's corner, with its shadow.
+    PaperMenu menu(nullptr, PaperMenu::defaultMinimumWidth, PaperMenu::Shadow::Always);
     QAction *highlighted = menu.addItem("Sheet snapshot", "PNG");
     menu.addItem("Sheet text", "TXT");
     menu.addSeparator();

@@ -1,5 +1,6 @@
 #include "theme/faces.h"
 #include "theme/fractal_noise.h"
+#include "theme/muted_label.h"
 #include "theme/palette.h"
 #include "theme/textures.h"
 #include "shell/builtin_fonts.h"
@@ -15,6 +16,30 @@
 
 namespace qf::theme {
 namespace {
+
+TEST(Palette, ContrastIsMeasuredAsTheWcagDoes) {
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21, 1e-9);
+    EXPECT_NEAR(contrastRatio(Qt::white, Qt::white), 1, 1e-9);
+    EXPECT_NEAR(contrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.01); // the well-known 4.5 : 1 grey
+    // A translucent text is blended onto its ground first: black at 0 % is the ground itself.
+    EXPECT_NEAR(contrastRatio(QColor(0, 0, 0, 0), Qt::white), 1, 1e-9);
+}
+
+// Secondary text on paper (card lines, dialog lines, menu tags) reads at 4.5 : 1 on every paper; the
+// desk's muted grey, meant for the dark desk, would not.
+TEST(Palette, MutedTextOnPaperReadsOnEveryPaper) {
+    for (const Token paper : {Token::Paper, Token::PaperAged, Token::Card, Token::Tape}) {
+        SCOPED_TRACE(tokenName(paper).toStdString());
+        EXPECT_GE(contrastRatio(mutedColor(Ground::Paper), color(paper)), 4.5);
+        // Also where a paper surface's vignette darkens it most (#9678461a at its edge).
+        QColor edge = color(paper);
+        const QColor shade = hexColor(u"#967846");
+        edge = QColor::fromRgbF(edge.redF() * 0.9f + shade.redF() * 0.1f, edge.greenF() * 0.9f + shade.greenF() * 0.1f,
+                                edge.blueF() * 0.9f + shade.blueF() * 0.1f);
+        EXPECT_GE(contrastRatio(mutedColor(Ground::Paper), edge), 4.5);
+        EXPECT_LT(contrastRatio(mutedColor(Ground::Desk), color(paper)), 3);
+    }
+}
 
 TEST(Palette, EveryTokenHasAUniqueNameAndAParsableColour) {
     QSet<QString> names;

@@ -1,15 +1,21 @@
 #include "typewriter_fixture.h"
 
+#include "theme/enter_activates.h"
 #include "theme/paper_menu.h"
 #include "support/qt_print.h"
 #include "typewriter/machine_panel_bottom.h"
 #include "typewriter/machine_panel_controls.h"
+#include "typewriter/machine_panel_layout.h"
 #include "typewriter/machine_panel_top.h"
 #include "typewriter/machine_panels.h"
+#include "typewriter/paper_view.h"
 #include "typewriter/settings_dialog.h"
 #include "typewriter/typing_loop.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMap>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
@@ -120,6 +126,79 @@ TEST_F(MachinePanelsTest, EscapeTogglesTheTopPanel) {
     EXPECT_TRUE(topShown());
     screen->toggleTopPanel();
     EXPECT_FALSE(topShown());
+}
+
+// Escape opens the top panel with the way out in the keyboard's reach: Enter there leaves, a strike
+// gives the keyboard back to the machine.
+TEST_F(MachinePanelsTest, EscapeLeavesTheWayOutToTheKeyboard) {
+    theme::letEnterActivateButtons(*qApp); // as the program's look does
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    screen->toggleTopPanel();
+    ASSERT_TRUE(topShown());
+    EXPECT_TRUE(screen->topPanel().holdsKeyboard());
+    // It stays while the keyboard is in it, where the idle timer would fade a panel opened by the pointer.
+    panels().expirePendingTimer();
+    EXPECT_TRUE(topShown());
+
+    type("a");
+    EXPECT_FALSE(topShown());
+    EXPECT_FALSE(screen->topPanel().holdsKeyboard());
+    EXPECT_TRUE(screen->paperView().hasFocus());
+
+    screen->toggleTopPanel();
+    ASSERT_TRUE(screen->topPanel().holdsKeyboard());
+    bool left = false;
+    QObject::connect(&screen->topPanel(), &TopPanel::leaveRequested, [&] { left = true; });
+    const double row = screen->machine().row();
+    QTest::keyClick(screen->windowHandle(), Qt::Key_Return); // as the keyboard sends it: through the window
+    EXPECT_TRUE(left);
+    EXPECT_EQ(screen->machine().row(), row) << "the Enter reached the way out, not the machine";
+}
+
+// In the smallest window the book's name and place give way before they meet the texts beside them.
+TEST_F(MachinePanelsTest, TheTopPanelsTextsNeverOverlapInTheSmallestWindow) {
+    screen->resize(900, 600);
+    screen->show();
+    TopPanel &top = screen->topPanel();
+    top.setTitle(QStringLiteral("The Lighthouse Keeper's Daughter and Other Stories of the Northern Coast"),
+                 QStringLiteral("· The Shore · Arrival in October"));
+    screen->setStatusText(QStringLiteral("Eject — the sheet goes to Unsorted. Set aside — the same."));
+    type("Seven words are typed on this sheet.");
+    panels().openTopPanel();
+    QTest::qWait(FadingPanel::showMs + 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QList<QWidget *> texts;
+    for (QWidget *child : top.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible()) texts.append(child);
+    ASSERT_GE(texts.size(), 5);
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        for (qsizetype j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(texts[i]->geometry().intersects(texts[j]->geometry()))
+                << texts[i]->metaObject()->className() << " over " << texts[j]->metaObject()->className();
+    // The title still says something, and every text lies inside the panel.
+    EXPECT_GT(top.title().width(), 100);
+    for (QWidget *text : texts) EXPECT_TRUE(top.rect().contains(text->geometry())) << text->metaObject()->className();
+}
+
+// A group given more height than it needs keeps its label on the line of the other groups' labels.
+TEST_F(MachinePanelsTest, TheGroupLabelsOfTheBottomPanelStandOnOneLine) {
+    screen->resize(1280, 800);
+    panels().openBottomPanel();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QMap<int, QList<int>> captionsByRow; // the group's top: its caption's baseline
+    for (PanelGroup *group : screen->bottomPanel().findChildren<PanelGroup *>()) {
+        const QLabel *caption = group->findChild<QLabel *>();
+        ASSERT_NE(caption, nullptr);
+        const QRect text = caption->contentsRect();
+        captionsByRow[group->y()].append(caption->mapTo(&screen->bottomPanel(), text.topLeft()).y());
+    }
+    ASSERT_FALSE(captionsByRow.isEmpty());
+    for (const QList<int> &row : captionsByRow) {
+        EXPECT_GE(row.size(), 2);
+        for (const int y : row) EXPECT_EQ(y, row.first());
+    }
 }
 
 TEST(MachineZoomTest, EightStepsBackFromTheClosestViewReachTheFarthestAndAreSaved) {

@@ -6,6 +6,7 @@
 #include "typewriter/sound_engine.h"
 #include "typewriter/typing_loop.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -261,4 +262,26 @@ TEST(PaperViewPainting, AViewPaintedKeyByKeyLooksAsOneDrawnOnlyAtTheEnd) {
         test::keepLook(painted.view, steps[i].name);
     }
     EXPECT_TRUE(painted.machine.isLoose());
+}
+
+TEST_F(PaperViewTest, ScreenReadersHearTheTypedLinesWithTheCarriageAsTheCaret) {
+    type("Dusk\nfell");
+    QAccessibleInterface *sheet = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(sheet, nullptr);
+    QAccessibleTextInterface *text = sheet->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(sheet->text(QAccessible::Name), QStringLiteral("Sheet in the machine"));
+    const QString margin(10, u' ');
+    const QString typed = margin + "Dusk\n" + margin + "fell";
+    EXPECT_EQ(text->text(0, text->characterCount()), typed);
+    EXPECT_EQ(text->cursorPosition(), typed.size()); // after the last letter, on the second line
+    int lineStart = -1, lineEnd = -1;
+    EXPECT_EQ(text->textAtOffset(text->cursorPosition() - 1, QAccessible::LineBoundary, &lineStart, &lineEnd),
+              margin + "fell");
+
+    // A return puts the caret at the left margin of a new, blank line.
+    type("\n");
+    EXPECT_EQ(text->text(0, text->characterCount()), typed + "\n" + margin);
+    EXPECT_EQ(text->cursorPosition(), typed.size() + 1 + 10);
+    EXPECT_FALSE(text->characterRect(text->cursorPosition()).isEmpty());
 }

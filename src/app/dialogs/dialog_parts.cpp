@@ -19,7 +19,7 @@ QLabel *dialogHeading(const QString &text) { return wrappedLabel(text, faceFont(
 QLabel *dialogText(const QString &text) { return wrappedLabel(text, faceFont(Face::Interface, remPx)); }
 
 QLabel *dialogMutedLine(const QString &text) {
-    auto *line = new MutedLabel(text);
+    auto *line = new MutedLabel(text, Ground::Paper);
     line->setWordWrap(true);
     return line;
 }

@@ -21,6 +21,10 @@ TitleDialog::TitleDialog(const QString &prompt, const QString &title, const QStr
     addButtonRow(column(), {confirm, cancel});
     connect(confirm, &QPushButton::clicked, this, [this] { emit confirmed(m_field->text()); });
     connect(cancel, &QPushButton::clicked, this, &TitleDialog::cancelled);
+    // Enter confirms a title that is one; a blank one stays for the writer to fill.
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        if (!m_field->text().trimmed().isEmpty()) emit confirmed(m_field->text());
+    });
 }
 
 void TitleDialog::showEvent(QShowEvent *event) {

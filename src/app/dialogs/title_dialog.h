@@ -6,8 +6,8 @@ class QLineEdit;
 
 namespace qf {
 
-// A box asking for a book's title: the new-book and the rename dialog. Enter in the field does nothing;
-// the buttons decide.
+// A box asking for a book's title: the new-book and the rename dialog. Enter in the field confirms a
+// title that is not blank, as the main button does.
 class TitleDialog : public DialogBox {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "app/library/continue_card_view.h"
 
 #include "app/library/corner_path.h"
+#include "theme/elided_label.h"
 #include "theme/faces.h"
 #include "theme/metrics.h"
 #include "theme/muted_label.h"
@@ -69,8 +70,14 @@ ContinueCardView::ContinueCardView(const ContinueCard &card, QWidget *parent) : 
     kicker->setContentsMargins(clipLeft + clipWidth + qRound(rem(0.5)) - grid->contentsMargins().left(), 0, 0, 0);
     grid->addWidget(kicker, 0, 0, 1, 2);
     grid->addWidget(wrappedLabel(card.title, faceFont(Face::Display, 23), color(Token::Ink)), 1, 0);
-    auto *meta = new MutedLabel(card.meta, 13);
-    meta->setWordWrap(true);
+    // One line whatever the preview holds (blank lines, line breaks), cut at the card's width: the card
+    // keeps its height.
+    auto *meta = new ElidedLabel(card.meta);
+    meta->setFont(faceFont(Face::Interface, 13));
+    QPalette muted = meta->palette();
+    muted.setColor(QPalette::WindowText, mutedColor(Ground::Paper));
+    meta->setPalette(muted);
+    meta->setObjectName(QStringLiteral("continue-meta"));
     grid->addWidget(meta, 2, 0);
     if (card.openedAt != 0)
         grid->addWidget(new Stamp(stampDateText(card.openedAt), {StampInk::Violet, StampSize::Small}), 1, 1, 2, 1,

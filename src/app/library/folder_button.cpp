@@ -84,7 +84,7 @@ void FolderButton::paintEvent(QPaintEvent *) {
     const QRectF folder = folderRect();
     const QMarginsF reach = folderReach();
     painter.drawPixmap(folder.topLeft() - QPointF(reach.left(), reach.top()), image());
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    if (theme::showsFocusRing(*this)) {
         painter.setOpacity(1);
         theme::paintFocusRing(painter, folder.adjusted(-4, -4, 4, 4), theme::controlRadius);
     }

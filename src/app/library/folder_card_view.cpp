@@ -68,10 +68,8 @@ NewBookCardView::NewBookCardView(QWidget *parent)
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto *words = metaLabel(QStringLiteral("New book"), Face::Interface, 14, Token::OnDeskMuted);
-    words->setFixedWidth(words->sizeHint().width());
-    words->setWordWrap(false);
-    row->addWidget(words);
+    // One line, as wide as its words: the key cap stands beside them, not over them.
+    row->addWidget(plainLabel(QStringLiteral("New book"), faceFont(Face::Interface, 14), color(Token::OnDeskMuted)));
     row->addWidget(new KeyCap(QStringLiteral("Ctrl+N")));
     row->addStretch(1);
     line->setFixedWidth(int(folderWidth));

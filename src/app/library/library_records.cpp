@@ -123,8 +123,11 @@ QString importTitle(const QString &fileName) {
 QString heroCountLine(const QList<FolderCard> &homeCards) {
     const int sheets = std::accumulate(homeCards.begin(), homeCards.end(), 0,
                                        [](int sum, const FolderCard &card) { return sum + card.sheetCount; });
-    return QString::number(homeCards.size()) + QStringLiteral(" manuscripts in the library · ") +
-           QString::number(sheets) + QStringLiteral(" sheets");
+    const auto count = [](qsizetype n, const QString &one, const QString &many) {
+        return QString::number(n) + u' ' + (n == 1 ? one : many);
+    };
+    return count(homeCards.size(), QStringLiteral("manuscript"), QStringLiteral("manuscripts")) +
+           QStringLiteral(" in the library · ") + count(sheets, QStringLiteral("sheet"), QStringLiteral("sheets"));
 }
 
 } // namespace qf

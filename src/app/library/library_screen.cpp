@@ -71,6 +71,9 @@ LibraryScreen::LibraryScreen(QWidget *parent) : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from card to card, and the area scrolls to each; the area itself is no stop, where the
+    // focus would show nowhere.
+    setFocusPolicy(Qt::NoFocus);
 
     // The maker's credit stays in the bottom right corner while the books scroll.
     auto *badge = new MakerBadge(24, MakerBadge::Rest::Dimmed, this);

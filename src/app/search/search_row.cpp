@@ -24,9 +24,25 @@ SearchRow::SearchRow(const SearchHit &hit, QWidget *parent) : QWidget(parent), m
     column->addWidget(wrappedLabel(hit.bookTitle, faceFont(Face::Interface, remPx, QFont::Bold)));
     QColor faded = color(Token::Ink);
     faded.setAlphaF(0.7f);
-    // A sheet's text keeps its line breaks; in the row it reads as one run of words.
-    column->addWidget(wrappedLabel(hit.label + QStringLiteral(" · ") + hit.snippet.simplified(),
-                                   faceFont(Face::Interface, rem(0.75)), faded));
+    QLabel *words = wrappedLabel(QString(), faceFont(Face::Interface, rem(0.75)), faded);
+    words->setTextFormat(Qt::RichText);
+    words->setText(markedLine(hit));
+    words->setAccessibleName(line());
+    column->addWidget(words);
+}
+
+QString SearchRow::line() const { return m_hit.label + QStringLiteral(" · ") + m_hit.snippet; }
+
+// The match stands out on a strip of tape. Every text from the workspace is escaped, so it shows as typed.
+QString SearchRow::markedLine(const SearchHit &hit) {
+    const QString snippet = hit.snippet;
+    const bool marked = hit.markAt >= 0 && hit.markLength > 0 && hit.markAt + hit.markLength <= snippet.size();
+    QString html = (hit.label + QStringLiteral(" · ")).toHtmlEscaped();
+    if (!marked) return html + snippet.toHtmlEscaped();
+    return html + snippet.left(hit.markAt).toHtmlEscaped() +
+           QStringLiteral("<span style=\"background-color:%1; font-weight:600\">").arg(color(Token::Tape).name()) +
+           snippet.mid(hit.markAt, hit.markLength).toHtmlEscaped() + QStringLiteral("</span>") +
+           snippet.mid(hit.markAt + hit.markLength).toHtmlEscaped();
 }
 
 void SearchRow::paintEvent(QPaintEvent *) {

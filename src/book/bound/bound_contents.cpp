@@ -1,6 +1,7 @@
 #include "book/bound/bound_contents.h"
 
 #include "theme/faces.h"
+#include "theme/focus_ring.h"
 #include "theme/metrics.h"
 #include "theme/palette.h"
 #include "theme/paper_surface.h"
@@ -64,6 +65,13 @@ protected:
             m_follow();
         else
             QLabel::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent *event) override {
+        QLabel::paintEvent(event);
+        if (!showsFocusRing(*this)) return;
+        QPainter painter(this);
+        const int words = fontMetrics().horizontalAdvance(text());
+        paintFocusRing(painter, QRectF(0, 0, std::min(width(), words + 6), height()), controlRadius);
     }
 
 private:

@@ -25,6 +25,9 @@ constexpr double headingPadding = rem(1.25);
 constexpr double pageGap = rem(1.5);
 constexpr int keptLayouts = 12; // a few screens of pages around the view
 
+// The lines a sheet's text takes: its pages are at least this tall.
+int textRows(const QString &text) { return int(text.count(u'\n')) + 1; }
+
 const Shadow &pageShadow() {
     static const Shadow shadow{{{0, 10}, 28, hexColor(u"#00000038")}};
     return shadow;
@@ -37,7 +40,6 @@ BoundPages::BoundPages(PageGeometry page, QWidget *parent)
     m_loading->setParent(this);
     m_loading->setAlignment(Qt::AlignHCenter);
     m_loading->hide();
-    setMinimumWidth(int(std::ceil(m_page.w)));
     setAccessibleName(QStringLiteral("Book text"));
     relayout();
 }
@@ -63,8 +65,11 @@ void BoundPages::addHeading(const QString &anchor, const QString &title, double 
 
 void BoundPages::addPage(const QString &text) {
     m_texts.append(text);
+    m_rows.append(std::max(int(std::lround(m_page.h / m_page.lineHeight)), textRows(text)));
     append({nullptr, m_texts.size() - 1, 0, pageGap});
 }
+
+double BoundPages::scale() const { return width() > 0 ? std::min(1.0, width() / m_page.w) : 1.0; }
 
 void BoundPages::setLoading(bool loading) {
     m_loading->setVisible(loading);
@@ -90,7 +95,7 @@ void BoundPages::placeItem(Item &item, double &bottom, double &pendingMargin) {
         item.heading->setGeometry(int((width() - size.width()) / 2), int(item.top), size.width(), size.height());
         item.height = size.height();
     } else {
-        item.height = m_page.h;
+        item.height = m_rows[item.page] * m_page.lineHeight * scale();
     }
     bottom = item.top + item.height;
     pendingMargin = item.marginBelow;
@@ -115,33 +120,18 @@ void BoundPages::resizeEvent(QResizeEvent *event) {
 }
 
 QRectF BoundPages::pageRect(qsizetype page) const {
+    const double shown = scale();
     for (const Item &item : m_items)
-        if (item.page == page) return {(width() - m_page.w) / 2, item.top, m_page.w, m_page.h};
+        if (item.page == page)
+            return {(width() - m_page.w * shown) / 2, item.top, m_page.w * shown, m_rows[page] * m_page.lineHeight * shown};
     return {};
 }
 
-QTextLayout *BoundPages::layoutOf(qsizetype page) {
-    if (QTextLayout *kept = m_layouts.object(page)) return kept;
-    QString text = m_texts[page];
-    text.replace(u'\n', QChar::LineSeparator);
-    auto *layout = new QTextLayout(text, faceFont(Face::Paper, 20, QFont::Normal, 0.02));
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    const double lineHeight = m_page.lineHeight;
-    const double textHeight = m_page.h - 4 * lineHeight;
-    layout->beginLayout();
-    // Lines past the bottom margin are cut off, so they are never laid out.
-    for (int row = 0; row * lineHeight < textHeight; ++row) {
-        QTextLine line = layout->createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(m_page.w - 20 * m_page.charWidth);
-        line.setPosition({0, row * lineHeight + (lineHeight - line.height()) / 2});
-    }
-    layout->endLayout();
-    m_layouts.insert(page, layout);
-    return layout;
+const TypescriptPage &BoundPages::typescript(qsizetype page) {
+    if (TypescriptPage *kept = m_layouts.object(page)) return *kept;
+    auto *set = new TypescriptPage(m_texts[page], m_page);
+    m_layouts.insert(page, set);
+    return *set;
 }
 
 void BoundPages::paintPage(QPainter &painter, qsizetype page, const QRectF &box) {
@@ -152,12 +142,13 @@ void BoundPages::paintPage(QPainter &painter, qsizetype page, const QRectF &box)
     painter.setPen(hexColor(u"#0000001a"));
     painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
 
-    const double lineHeight = m_page.lineHeight;
-    const QRectF text = box.adjusted(0, 2 * lineHeight, 0, -2 * lineHeight);
     painter.save();
-    painter.setClipRect(text);
+    painter.setClipRect(box);
+    painter.translate(box.topLeft());
+    painter.scale(scale(), scale());
     painter.setPen(color(Token::Ink));
-    layoutOf(page)->draw(&painter, {box.left() + 10 * m_page.charWidth, text.top()});
+    painter.setFont(faceFont(Face::Paper, paperTypeSizePx * m_page.charWidth / cellWidthPx));
+    typescript(page).draw(painter);
     painter.restore();
 }
 

@@ -13,13 +13,13 @@
 #include "theme/faces.h"
 #include "theme/metrics.h"
 #include "theme/palette.h"
+#include "theme/paper_menu.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -33,6 +33,7 @@ using namespace theme;
 namespace {
 
 constexpr double addButtonInset = rem(0.75);
+constexpr int addMenuWidth = 160; // the paper, at least
 constexpr double hintTextSize = rem(0.72);
 constexpr double keyCapTextSize = rem(0.68);
 constexpr double nudgeStep = 8; // an arrow key's move of the focused object
@@ -80,7 +81,7 @@ QWidget *hintBar() {
 } // namespace
 
 DeskSpace::DeskSpace(const Desk &desk, const Outline &structure, const BookScreenState &state,
-                     const BookCallbacks &callbacks, QWidget *parent)
+                     const BookCallbacks &callbacks, const std::optional<QString> &paperInTypewriter, QWidget *parent)
     : QWidget(parent), m_callbacks(callbacks), m_structure(structure), m_items(desk.items),
       m_view(new QScrollArea(this)), m_canvas(new QWidget), m_previews(new SheetPreviews(callbacks.loadSheetTexts, this)),
       m_openScroll(state.deskScroll), m_itemToShow(state.deskItemToShow) {
@@ -90,6 +91,7 @@ DeskSpace::DeskSpace(const Desk &desk, const Outline &structure, const BookScree
     column->setSpacing(0);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setWidgetResizable(false);
+    m_view->setFocusPolicy(Qt::NoFocus); // Tab goes from object to object, the view scrolling to each
     QPalette ground = m_view->viewport()->palette();
     ground.setColor(QPalette::Window, hexColor(u"#2a241c"));
     m_view->viewport()->setPalette(ground);
@@ -103,7 +105,7 @@ DeskSpace::DeskSpace(const Desk &desk, const Outline &structure, const BookScree
 
     for (DeskItem &item : m_items) {
         item.rotation = rotationOf(item);
-        TiltedObject *object = item.kind == kindPaper ? paperView(item, state.stackMap)
+        TiltedObject *object = item.kind == kindPaper ? paperView(item, state.stackMap, item.id == paperInTypewriter)
                                                       : stickerView(item);
         object->installEventFilter(this);
         object->setMouseTracking(true);
@@ -125,13 +127,20 @@ DeskSpace::DeskSpace(const Desk &desk, const Outline &structure, const BookScree
     }
 
     auto *add = new RoundAddButton(QStringLiteral("Add"), this);
-    m_addMenu = new QMenu(add);
-    m_addMenu->addAction(QStringLiteral("Sheet"), this, [this] { fire(m_callbacks.onDeskAddSheet, placementStart()); });
-    m_addMenu->addAction(QStringLiteral("Card"), this, [this] { fire(m_callbacks.onDeskAddCard, placementStart()); });
+    m_addMenu = new PaperMenu(add, addMenuWidth);
+    m_addMenu->setAccessibleName(QStringLiteral("Add"));
+    connect(m_addMenu->addItem(QStringLiteral("Sheet")), &QAction::triggered, this,
+            [this] { fire(m_callbacks.onDeskAddSheet, placementStart()); });
+    connect(m_addMenu->addItem(QStringLiteral("Card")), &QAction::triggered, this,
+            [this] { fire(m_callbacks.onDeskAddCard, placementStart()); });
     connect(add, &QAbstractButton::clicked, this, [this] {
-        m_addMenu->popup(m_addButton->mapToGlobal(QPoint(m_addButton->width() - m_addMenu->sizeHint().width(),
-                                                         m_addButton->height() + int(rem(1.25)))));
+        if (m_addMenu->isVisible()) return m_addMenu->close();
+        const QPoint corner(width() - int(rem(0.75)) - m_addMenu->paperSize().width(), int(rem(4.25)));
+        m_addMenu->popupPaperAt(mapToGlobal(corner));
+        return true;
     });
+    connect(m_addMenu, &QMenu::aboutToShow, add, [add] { add->setAccessibleDescription(QStringLiteral("expanded")); });
+    connect(m_addMenu, &QMenu::aboutToHide, add, [add] { add->setAccessibleDescription(QStringLiteral("collapsed")); });
     m_addButton = add;
 }
 
@@ -156,7 +165,7 @@ qsizetype DeskSpace::indexOf(const QString &itemId) const {
     return -1;
 }
 
-TiltedObject *DeskSpace::paperView(const DeskItem &item, const StackMap &stackMap) {
+TiltedObject *DeskSpace::paperView(const DeskItem &item, const StackMap &stackMap, bool inTypewriter) {
     const QStringList sheetIds = paperSheetIds(item);
     std::optional<QString> stackId;
     if (sheetIds.size() >= 2 && stackMap.contains(sheetIds.first())) stackId = stackMap.value(sheetIds.first());
@@ -168,6 +177,7 @@ TiltedObject *DeskSpace::paperView(const DeskItem &item, const StackMap &stackMa
     auto *paper = new SheetView(sheetIds, stackId, handlers, style, m_canvas);
     paper->setTilt(rotationOf(item));
     paper->placeDrawingAt({item.x, item.y});
+    if (inTypewriter) paper->markInTypewriter(false);
     return paper;
 }
 

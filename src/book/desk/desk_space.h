@@ -5,15 +5,16 @@
 #include "book/objects/object_drag.h"
 #include "model/desk/desk.h"
 #include "model/desk/desk_links.h"
+#include "theme/paper_menu.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class QKeyEvent;
-class QMenu;
 class QScrollArea;
 
 namespace qf {
+
 
 class DeskObjectMenu;
 class DeskSticker;
@@ -32,8 +33,9 @@ class TiltedObject;
 class DeskSpace : public QWidget {
     Q_OBJECT
 public:
+    // `paperInTypewriter`: the paper whose sheet is left in the typewriter, which is marked so.
     DeskSpace(const Desk &desk, const Outline &structure, const BookScreenState &state, const BookCallbacks &callbacks,
-              QWidget *parent = nullptr);
+              const std::optional<QString> &paperInTypewriter = std::nullopt, QWidget *parent = nullptr);
     ~DeskSpace() override;
 
     // Where the search for a new object's place starts: the visible corner of the desk and a little in.
@@ -41,7 +43,7 @@ public:
 
     QScrollArea *view() const { return m_view; }
     QWidget *canvas() const { return m_canvas; }
-    QMenu *addMenu() const { return m_addMenu; }
+    theme::PaperMenu *addMenu() const { return m_addMenu; }
     DeskThreads *threads() const { return m_threads; }
     // The card menu open now, if any.
     DeskObjectMenu *objectMenu() const;
@@ -53,7 +55,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TiltedObject *paperView(const DeskItem &item, const StackMap &stackMap);
+    TiltedObject *paperView(const DeskItem &item, const StackMap &stackMap, bool inTypewriter);
     TiltedObject *stickerView(const DeskItem &item);
     qsizetype indexOf(const QString &itemId) const;
     void fitCanvas();
@@ -86,7 +88,7 @@ private:
     QWidget *m_canvas;
     SheetPreviews *m_previews;
     QWidget *m_addButton;
-    QMenu *m_addMenu;
+    theme::PaperMenu *m_addMenu;
     QList<TiltedObject *> m_objects;
     DeskThreads *m_threads;
     QObject *m_threadKeys;

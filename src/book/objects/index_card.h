@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPainter;
 class QVBoxLayout;
 
@@ -12,7 +13,7 @@ void paintIndexCard(QPainter &painter, const QRectF &card, const QString &headin
                     const QColor &ground = {});
 
 // A note card lying loose: its shadow, the card on `ground` headed "Note…" in faded ink, and its
-// text with its line breaks, clipped to the body.
+// text with its line breaks, each line written on a ruled line, clipped to the body.
 void paintNoteCard(QPainter &painter, const QRectF &card, const QString &text, const QColor &ground = {});
 
 // An index card with a heading; its body is laid out below the header strip.
@@ -22,6 +23,8 @@ public:
     explicit IndexCard(const QString &heading, QWidget *parent = nullptr);
 
     QVBoxLayout *body() const { return m_body; }
+    // Makes a line of the body as tall as the space between two rules, its text sitting on the lower one.
+    static void setOnRule(QLabel *line);
 
     static constexpr int headerHeight = 42;
     static constexpr int lineStep = 22;

@@ -8,9 +8,11 @@
 #include "theme/palette.h"
 #include "theme/shadow.h"
 #include "theme/shadow_effect.h"
+#include "theme/tape_label.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -130,8 +132,50 @@ void SheetView::fill(int layer, const QString &text) {
 }
 
 void SheetView::describe() {
-    setAccessibleName(isPile() ? QStringLiteral("Stack of %1 sheets").arg(layerCount()) : QStringLiteral("Sheet"));
+    if (m_inTypewriter)
+        setAccessibleName(QStringLiteral("Sheet in the typewriter"));
+    else
+        setAccessibleName(isPile() ? QStringLiteral("Stack of %1 sheets").arg(layerCount()) : QStringLiteral("Sheet"));
     setAccessibleDescription(previewText(0).section(u'\n', 0, 0));
+}
+
+const QString SheetView::inTypewriterText = QStringLiteral("In the typewriter");
+
+namespace {
+
+// The tape on the sheet left in the typewriter: small enough that its words fit across the sheet.
+const TapeLabelLook inTypewriterTape{9, 0, true};
+
+QSizeF tapeStrip() {
+    return tapeLabelSize(SheetView::inTypewriterText, inTypewriterTape, SheetView::sheetSize.width() - 8);
+}
+
+} // namespace
+
+void SheetView::markInTypewriter(bool clickTakesUp) {
+    m_inTypewriter = true;
+    m_clickTakesUp = clickTakesUp;
+    if (clickTakesUp) setCursor(Qt::PointingHandCursor);
+    describe();
+    repaintDrawing();
+}
+
+QList<int> SheetView::layerOrder() const {
+    QList<int> order;
+    for (int layer = 0; layer < layerCount(); ++layer)
+        if (m_previews[layer] && m_previews[layer]->isEmpty()) order.append(layer);
+    for (int layer = 0; layer < layerCount(); ++layer)
+        if (!order.contains(layer)) order.append(layer);
+    return order;
+}
+
+// The sheet in the typewriter is taken up with one click; other sheets open on a double-click.
+void SheetView::mouseReleaseEvent(QMouseEvent *event) {
+    if (m_clickTakesUp && event->button() == Qt::LeftButton && hitsDrawing(event->position())) {
+        activate();
+        return;
+    }
+    TiltedObject::mouseReleaseEvent(event);
 }
 
 void SheetView::paintDrawing(QPainter &painter) {
@@ -140,20 +184,31 @@ void SheetView::paintDrawing(QPainter &painter) {
     const QRectF drawing = drawingRect();
     if (m_glueTarget) paintGlueMark(painter, drawing);
     const QFont font = previewFont(m_style.paperFace);
-    for (int layer = 0; layer < layerCount(); ++layer) {
+    const QList<int> order = layerOrder();
+    for (int place = 0; place < layerCount(); ++place) {
+        const int layer = order[place];
         painter.save();
         QRectF sheet(QPointF(), sheetSize);
         if (isPile()) {
-            // Each layer turns about its own centre, later ones lying on top.
-            const QPointF centre = sheet.center() + layerStep * layer;
+            // Each place turns about its own centre, later ones lying on top.
+            const QPointF centre = sheet.center() + layerStep * place;
             painter.translate(centre);
-            painter.rotate(layerTilt(layer));
+            painter.rotate(layerTilt(place));
             painter.translate(-sheet.center());
         }
         paintSheet(painter, sheet, isPile() || !m_style.loose ? sheetViewShadow() : looseObjectShadow());
         const bool blank = m_previews[layer] && m_previews[layer]->isEmpty();
-        paintPreview(painter, sheet, previewText(layer), blank || !m_previews[layer], font);
+        // The tape on the sheet in the typewriter covers the top of the page: its lines start below it.
+        const bool taped = m_inTypewriter && place == layerCount() - 1;
+        paintPreview(painter, taped ? sheet.adjusted(0, tapeStrip().height() * 2 / 3, 0, 0) : sheet,
+                     previewText(layer), blank || !m_previews[layer], font);
         painter.restore();
+    }
+    if (m_inTypewriter) {
+        // A strip of tape across the top of the sheet, as a note stuck on it.
+        const QSizeF strip = tapeStrip();
+        paintTapeLabel(painter, QRectF(QPointF((sheetSize.width() - strip.width()) / 2, -strip.height() / 3), strip),
+                       inTypewriterText, inTypewriterTape);
     }
     if (showsFocusRing(*this)) paintFocusRing(painter, drawing.adjusted(-3, -3, 3, 3), paperRadius);
 }

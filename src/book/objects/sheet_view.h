@@ -36,7 +36,8 @@ struct SheetViewHandlers {
 // 123 x 174 px, or for a stack id with two or more sheets a fanned pile, the first sheet at the back,
 // each showing its preview. Double-click or Enter opens the first sheet; right-click, the Menu key or
 // Shift+F10 opens the sheet menu ("Unstack", "Move to cut"; or "Restore"). For screen readers it is
-// "Sheet" or "Stack of N sheets", described by its first preview line.
+// "Sheet" or "Stack of N sheets" ("Sheet in the typewriter" for the one left there), described by its
+// first preview line.
 class SheetView : public TiltedObject {
     Q_OBJECT
 public:
@@ -58,6 +59,16 @@ public:
     void setGlueTarget(bool target);
     bool isGlueTarget() const { return m_glueTarget; }
 
+    // The sheet is the one left in the typewriter: a strip of tape says so. Where it lies on its own (it
+    // stands in no list) a click takes it up; a desk paper, which is dragged about, keeps its double-click.
+    void markInTypewriter(bool clickTakesUp);
+    bool isInTypewriter() const { return m_inTypewriter; }
+    static const QString inTypewriterText;
+
+    // The layer drawn at each place of the pile, back to front: a sheet's own place, except that blank
+    // sheets (a fresh sheet that joined a stack) lie at the back, so the newest typed page is on top.
+    QList<int> layerOrder() const;
+
     // The preview of a layer as drawn: "…" until its text arrives, "Blank sheet" for a sheet without text.
     QString previewText(int layer) const;
     bool previewsFilled() const;
@@ -67,6 +78,7 @@ public:
 protected:
     void paintDrawing(QPainter &painter) override;
     void activate() override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void fill(int layer, const QString &text);
@@ -78,6 +90,8 @@ private:
     SheetViewStyle m_style;
     QList<std::optional<QString>> m_previews; // one per layer: none until loaded
     bool m_glueTarget = false;
+    bool m_inTypewriter = false;
+    bool m_clickTakesUp = false;
 };
 
 } // namespace qf

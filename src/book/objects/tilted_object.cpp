@@ -1,6 +1,7 @@
 #include "book/objects/tilted_object.h"
 
 #include "book/objects/sheet_menu.h"
+#include "theme/focus_ring.h"
 #include "theme/metrics.h"
 
 #include <QContextMenuEvent>
@@ -28,7 +29,10 @@ void TiltedObject::repaintDrawing() {
 
 void TiltedObject::paintEvent(QPaintEvent *) {
     const qreal ratio = devicePixelRatioF();
-    if (m_image.isNull() || m_image.size() != size() * ratio) {
+    // The ring comes and goes with the keyboard's focus, which the kept image may not know of yet.
+    const bool ring = theme::showsFocusRing(*this);
+    if (m_image.isNull() || m_image.size() != size() * ratio || ring != m_imageHasRing) {
+        m_imageHasRing = ring;
         m_image = QPixmap(size() * ratio);
         m_image.setDevicePixelRatio(ratio);
         m_image.fill(Qt::transparent);

@@ -58,6 +58,7 @@ private:
     QSizeF m_drawingSize;
     double m_tilt = 0;
     QPixmap m_image;
+    bool m_imageHasRing = false;
 };
 
 } // namespace qf

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QLayout>
+#include <QPixmap>
 #include <QPoint>
 
 namespace qf {
 
 // How opaque the image that follows the pointer is, and the placeholder left in the flow.
 inline constexpr double floatingOpacity = 0.92, placeholderOpacity = 0.45;
+
+// The widget as it draws itself, on a clear ground: not the window's ground where it draws nothing, and
+// nothing of what lies around it.
+QPixmap pictureOf(QWidget &widget);
 
 // A drag under way in the outline, of a row or of sheets. The tree takes the pointer while it lasts
 // and paints the placeholder's outline.

@@ -90,7 +90,9 @@ OutlineTree::OutlineTree(const OpenBook &book, const BookScreenState &state, con
     for (const StructureItem &item : topLevelItems(m_structure))
         m_column->addWidget(makeRow(item, std::nullopt, book, state, makeStrip));
     m_column->addStretch();
-    for (SheetView *view : findChildren<SheetView *>()) view->installEventFilter(this);
+    // The sheet in the typewriter stands in no list: it is taken up, never dragged.
+    for (SheetView *view : findChildren<SheetView *>())
+        if (!view->isInTypewriter()) view->installEventFilter(this);
     focusAfterDraw(state.titleToFocus);
 }
 
@@ -257,6 +259,7 @@ void OutlineTree::paintEvent(QPaintEvent *) {
 void OutlineTree::keyPressEvent(QKeyEvent *event) {
     const std::optional<Step> step = stepOf(*event);
     auto *sheet = qobject_cast<SheetView *>(QApplication::focusWidget());
+    if (sheet && sheet->isInTypewriter()) return QWidget::keyPressEvent(event); // it moves with the machine
     auto *strip = sheet ? qobject_cast<SheetStrip *>(sheet->parentWidget()->parentWidget()) : nullptr;
     if (step && strip) {
         event->accept();

@@ -23,7 +23,7 @@ constexpr double bodyReach = 5, heldReach = 20;
 
 // The row as it is lifted: its bar ringed in light blue.
 QPixmap liftedRow(OutlineRow &row) {
-    const QPixmap shot = row.grab();
+    const QPixmap shot = pictureOf(row);
     QPixmap image(shot.size() + QSize(2 * grabRing, 2 * grabRing));
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -64,7 +64,7 @@ RowDrag::RowDrag(OutlineTree &tree, OutlineRow &row, QPoint globalPosition)
     }
     m_spot = m_start;
 
-    const QPixmap shot = row.grab();
+    const QPixmap shot = pictureOf(row);
     m_placeholder = new DragPlaceholder(shot);
     QWidget *top = tree.window();
     m_grabOffset = row.mapFromGlobal(globalPosition);

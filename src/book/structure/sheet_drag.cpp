@@ -22,7 +22,7 @@ constexpr int nearReach = 48;
 
 // The copy that follows the pointer: the drawing lifted, with a deeper shadow under it.
 QPixmap liftedSheet(SheetView &view) {
-    const QPixmap shot = view.grab();
+    const QPixmap shot = pictureOf(view);
     QPixmap image(shot.size());
     image.setDevicePixelRatio(shot.devicePixelRatio());
     image.fill(Qt::transparent);
@@ -49,7 +49,7 @@ SheetDrag::SheetDrag(OutlineTree &tree, SheetView &view, QPoint globalPosition)
         m_start = {i, views.indexOf(&view)};
     }
     m_spot = m_start;
-    m_placeholder = new DragPlaceholder(view.grab());
+    m_placeholder = new DragPlaceholder(pictureOf(view));
 
     QWidget *top = tree.window();
     m_grabOffset = view.mapFromGlobal(globalPosition);
@@ -141,6 +141,7 @@ void SheetDrag::place(const QList<SheetStrip *> &all, DropSpot spot) {
 }
 
 void SheetDrag::move(QPoint globalPosition) {
+    m_lastPosition = globalPosition;
     if (m_floating) m_floating->move(m_floating->parentWidget()->mapFromGlobal(globalPosition) - m_grabOffset);
     // Over another sheet of the strip it came from, the sheet is glued there and the strip holds still.
     SheetView *target = m_startStrip ? viewUnder(*m_startStrip, globalPosition) : nullptr;
@@ -151,8 +152,10 @@ void SheetDrag::move(QPoint globalPosition) {
     if (spot != m_spot) place(all, spot);
 }
 
+// The drop does what the marks show: a sheet marked for glue, with the pointer not moved since, stays
+// the target even where the sheets still sliding aside carry it from under the pointer.
 void SheetDrag::release(QPoint globalPosition) {
-    move(globalPosition);
+    if (!m_target || globalPosition != m_lastPosition) move(globalPosition);
     const BookCallbacks &callbacks = m_tree.callbacks();
     if (m_target) {
         const QStringList targetIds = m_target->sheetIds();

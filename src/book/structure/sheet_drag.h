@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
+
 class QLabel;
 
 namespace qf {
@@ -51,6 +53,7 @@ private:
     DragPlaceholder *m_placeholder;
     QPointer<QLabel> m_floating;
     QPointer<SheetView> m_target;
+    std::optional<QPoint> m_lastPosition; // where the pointer was when the marks were last set
     SlideAside m_slides;
 };
 

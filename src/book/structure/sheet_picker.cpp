@@ -5,6 +5,7 @@
 #include "theme/palette.h"
 #include "theme/plain_label.h"
 #include "theme/theme_button.h"
+#include "theme/window_blending.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -24,7 +25,8 @@ QString pickerRowText(qsizetype sheetCount, const QString &firstPreview) {
 SheetPicker::SheetPicker(const QString &heading, const QString &line, const QList<PickerRow> &rows, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_rows(rows) {
     setModal(true);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Its rounded corners show the window beneath only where the window system blends; else they are paper.
+    if (windowsBlend()) setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(heading);
     const QColor ink = hexColor(u"#2a2622");
     QPalette look = palette();

@@ -26,6 +26,7 @@ const QString entrySheet = QStringLiteral("Sheet");
 const QString entryUnsorted = QStringLiteral("From unsorted");
 const QString entryDesk = QStringLiteral("From the desk");
 const QString entryFile = QStringLiteral("From a file");
+constexpr int addMenuWidth = 200; // the paper, at least
 
 QWidget *emptyText() {
     auto *box = new QWidget;
@@ -43,7 +44,7 @@ const QStringList &StructureSpace::addEntries() {
 }
 
 StructureSpace::StructureSpace(const OpenBook &book, const BookScreenState &state, const BookCallbacks &callbacks,
-                               QWidget *parent)
+                               const std::optional<SheetInTypewriter> &inTypewriter, QWidget *parent)
     : QWidget(parent), m_structure(book.structure), m_focus(state.structureFocus), m_callbacks(callbacks) {
     setAccessibleName(QStringLiteral("Structure"));
     auto *column = new QVBoxLayout(this);
@@ -71,9 +72,12 @@ StructureSpace::StructureSpace(const OpenBook &book, const BookScreenState &stat
                 callbacks.onUnstackSheets,
                 [onCut = callbacks.onCutSheets](const QStringList &ids) { fire(onCut, ids, QString(originStructure)); },
                 {}};
-            const QList<SheetGroup> groups =
-                open ? groupStacks(book.order.sheetsOf(chapterId), stackOf) : QList<SheetGroup>();
-            return new SheetStrip(chapterId, open, groups, handlers, style);
+            StripSheets sheets;
+            const QStringList placed = book.order.sheetsOf(chapterId);
+            if (open) sheets.groups = groupStacks(placed, stackOf);
+            sheets.count = int(placed.size());
+            if (inTypewriter && inTypewriter->chapterId == chapterId) sheets.inTypewriter = inTypewriter->sheetId;
+            return new SheetStrip(chapterId, open, sheets, handlers, style);
         };
         m_tree = new OutlineTree(book, state, callbacks, makeStrip);
         m_tree->setScroller(m_scroller);
@@ -84,9 +88,8 @@ StructureSpace::StructureSpace(const OpenBook &book, const BookScreenState &stat
     column->addWidget(m_scroller);
 
     m_add = new RoundAddButton(QStringLiteral("Add"), this);
-    m_menu = new PaperMenu(this);
+    m_menu = new PaperMenu(this, addMenuWidth);
     m_menu->setAccessibleName(QStringLiteral("Add"));
-    m_menu->setMinimumWidth(200);
     for (const QString &entry : addEntries())
         connect(m_menu->addItem(entry), &QAction::triggered, this, [this, entry] { choose(entry); });
     connect(m_add, &QAbstractButton::clicked, this, [this] {

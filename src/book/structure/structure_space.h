@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/desk/typewriter_visit.h"
+
 #include "book/book_callbacks.h"
 #include "book/book_screen_state.h"
 #include "storage/workspace_store.h"
@@ -16,12 +18,13 @@ namespace theme {
 class PaperMenu;
 }
 
-// The space "structure": the outline of parts, chapters and their sheets, with "+" for adding to it.
+// The space "structure": the outline of parts, chapters and their sheets, with "+" for adding to it. A
+// chapter's sheet left in the typewriter lies at the end of its strip, marked so.
 class StructureSpace : public QWidget {
     Q_OBJECT
 public:
     StructureSpace(const OpenBook &book, const BookScreenState &state, const BookCallbacks &callbacks,
-                   QWidget *parent = nullptr);
+                   const std::optional<SheetInTypewriter> &inTypewriter = std::nullopt, QWidget *parent = nullptr);
 
     OutlineTree *tree() const { return m_tree; }
     RoundAddButton *addButton() const { return m_add; }

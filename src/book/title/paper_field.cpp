@@ -17,7 +17,8 @@ namespace {
 constexpr double labelOpacity = 0.75;
 }
 
-PaperField::PaperField(const QString &text, const QString &placeholder, QWidget *parent) : QLineEdit(text, parent) {
+PaperField::PaperField(const QString &text, const QString &placeholder, QWidget *parent)
+    : ElidingLineEdit(text, parent) {
     setFrame(false);
     setPlaceholderText(placeholder);
     setFont(faceFont(Face::Paper, 15));
@@ -29,7 +30,7 @@ PaperField::PaperField(const QString &text, const QString &placeholder, QWidget 
 }
 
 void PaperField::paintEvent(QPaintEvent *event) {
-    QLineEdit::paintEvent(event);
+    ElidingLineEdit::paintEvent(event);
     QPainter painter(this);
     QPen dashed(color(Token::InkMuted), 1, Qt::DashLine);
     painter.setPen(dashed);

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QLineEdit>
+#include "theme/eliding_line_edit.h"
 
 class QGridLayout;
 class QLabel;
 
 namespace qf {
 
-// A one-line field on paper: typed-looking text on no ground, a dashed underline the whole width.
-class PaperField : public QLineEdit {
+// A one-line field on paper: typed-looking text on no ground, a dashed underline the whole width; left, a
+// text longer than the field ends in an ellipsis.
+class PaperField : public theme::ElidingLineEdit {
     Q_OBJECT
 public:
     explicit PaperField(const QString &text, const QString &placeholder = {}, QWidget *parent = nullptr);

@@ -44,16 +44,21 @@ StatisticsCard::StatisticsCard(const BookStatistics &statistics, QWidget *parent
     : IndexCard(QStringLiteral("Statistics"), parent) {
     auto *list = new QGridLayout;
     list->setHorizontalSpacing(int(rem(1)));
-    list->setVerticalSpacing(int(rem(0.65)));
+    list->setVerticalSpacing(0); // a line of the card to each row: the texts sit on its rules
     list->setColumnStretch(1, 1);
     int row = 0;
     for (const auto &[term, value] : statisticsRows(statistics)) {
-        list->addWidget(cardText(term, QFont::Medium, 1), row, 0);
+        QLabel *name = cardText(term, QFont::Medium, 1);
+        IndexCard::setOnRule(name);
+        list->addWidget(name, row, 0);
         auto *shown = cardText(value, QFont::Normal, valueOpacity);
+        IndexCard::setOnRule(shown);
         shown->setAccessibleName(term);
         list->addWidget(shown, row++, 1);
     }
-    list->addWidget(cardText(QStringLiteral("Status"), QFont::Medium, 1), row, 0);
+    QLabel *statusName = cardText(QStringLiteral("Status"), QFont::Medium, 1);
+    IndexCard::setOnRule(statusName);
+    list->addWidget(statusName, row, 0, Qt::AlignTop);
     auto *status = new Stamp(statistics.statusLabel, {StampInk::Red, StampSize::Small});
     status->setAccessibleName(QStringLiteral("Status"));
     list->addWidget(status, row, 1, Qt::AlignLeft);

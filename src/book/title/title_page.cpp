@@ -47,7 +47,8 @@ TitlePage::TitlePage(const OpenBook &open, const BookCallbacks &callbacks, QWidg
 
 void TitlePage::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    const bool narrow = window()->width() <= narrowWindow;
+    // Side by side only where both have the room their lines need: the block's field rows, the card's.
+    const bool narrow = width() < narrowPage;
     m_topRow->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 

@@ -16,8 +16,8 @@ class TitlePage : public QWidget {
 public:
     TitlePage(const OpenBook &book, const BookCallbacks &callbacks, QWidget *parent = nullptr);
 
-    // At this window width or less the title block and the card stand in one column.
-    static constexpr int narrowWindow = 800;
+    // Where the page is narrower than this, the title block and the card stand in one column.
+    static constexpr int narrowPage = 720;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -11,6 +11,7 @@ constexpr QPointF firstSlot(28, 28);
 SlotDesk::SlotDesk(QWidget *parent) : QScrollArea(parent), m_canvas(new QWidget) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
+    setFocusPolicy(Qt::NoFocus); // Tab goes from sheet to sheet, the view scrolling to each
     viewport()->setAutoFillBackground(false);
     m_canvas->setAutoFillBackground(false);
     setWidget(m_canvas);

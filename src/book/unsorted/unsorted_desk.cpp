@@ -20,7 +20,7 @@ constexpr double addButtonInset = rem(0.75);
 } // namespace
 
 UnsortedDesk::UnsortedDesk(const QStringList &unsorted, const StackMap &stackMap, const BookCallbacks &callbacks,
-                           QWidget *parent)
+                           const std::optional<QString> &inTypewriter, QWidget *parent)
     : QWidget(parent), m_callbacks(callbacks), m_desk(new SlotDesk(this)),
       m_previews(new SheetPreviews(callbacks.loadSheetTexts, this)) {
     setAccessibleName(QStringLiteral("Unsorted sheets"));
@@ -40,7 +40,15 @@ UnsortedDesk::UnsortedDesk(const QStringList &unsorted, const StackMap &stackMap
         object->installEventFilter(this);
         m_objects.append(object);
     }
-    m_desk->setSlotCount(int(groups.size()));
+    int taken = int(groups.size());
+    if (inTypewriter) {
+        m_inTypewriter = new SheetView({*inTypewriter}, std::nullopt, {callbacks.onUnsortedOpenSheet, {}, {}, {}}, style,
+                                       m_desk->canvas());
+        m_inTypewriter->markInTypewriter(true);
+        m_inTypewriter->setTilt(tiltFromId(*inTypewriter));
+        m_inTypewriter->placeDrawingAt(SlotDesk::slotCorner(taken++));
+    }
+    m_desk->setSlotCount(taken);
 
     auto *add = new RoundAddButton(QStringLiteral("Add sheet"), this);
     connect(add, &QAbstractButton::clicked, this, [this] { fire(m_callbacks.onUnsortedAddSheet); });

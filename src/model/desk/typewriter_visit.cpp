@@ -3,6 +3,8 @@
 #include "model/desk/desk_items.h"
 #include "model/desk/stacks.h"
 
+#include <algorithm>
+
 namespace qf {
 
 namespace {
@@ -60,6 +62,31 @@ VisitReturn visitReturn(const TypewriterSession &visit) {
     if (visit.fromDesk) return {VisitReturnSpace::Desk, std::nullopt};
     if (visit.fromChapter) return {VisitReturnSpace::Structure, visit.sceneId};
     return {VisitReturnSpace::Unsorted, std::nullopt};
+}
+
+std::optional<SheetInTypewriter> sheetInTypewriter(const Book &book, const Outline &structure, const Placement &order,
+                                                   const Desk &desk, const QStringList &cutSheetIds) {
+    const std::optional<QString> &sheetId = book.lastPlace.sheetId;
+    if (!sheetId || sheetId->isEmpty() || cutSheetIds.contains(*sheetId) || order.unsorted.contains(*sheetId))
+        return std::nullopt;
+    for (const SceneSheets &chapter : order.byScene)
+        if (chapter.sheetIds.contains(*sheetId)) return std::nullopt;
+    SheetInTypewriter found{*sheetId};
+    for (const DeskItem &item : desk.items) {
+        if (!paperSheetIds(item).contains(*sheetId)) continue;
+        found.place = SheetInTypewriter::Place::DeskPaper;
+        found.deskItemId = item.id;
+        return found;
+    }
+    const std::optional<QString> &chapterId = book.lastPlace.sceneId;
+    const bool inChapter = chapterId && std::any_of(structure.begin(), structure.end(), [&](const StructureItem &item) {
+                               return item.id == *chapterId && item.kind == kindScene;
+                           });
+    if (inChapter) {
+        found.place = SheetInTypewriter::Place::Chapter;
+        found.chapterId = chapterId;
+    }
+    return found;
 }
 
 QString visitStatusText(const TypewriterSession &visit) {

@@ -69,6 +69,21 @@ struct VisitReturn {
 };
 VisitReturn visitReturn(const TypewriterSession &visit);
 
+// The sheet left in the typewriter (the book's last place), which while in the machine stands in no
+// list of the placement: where the writer finds it, in the space it belongs to.
+struct SheetInTypewriter {
+    enum class Place { DeskPaper, Chapter, Unsorted };
+    QString sheetId;
+    Place place = Place::Unsorted;
+    std::optional<QString> chapterId;  // for a chapter's sheet
+    std::optional<QString> deskItemId; // for a sheet on a desk paper
+};
+// None when the book's last place names no sheet, or one that a list holds or that was cut
+// (`cutSheetIds`). On a desk paper when one holds it; else in the last place's chapter when it names
+// one; else among the unsorted sheets.
+std::optional<SheetInTypewriter> sheetInTypewriter(const Book &book, const Outline &structure, const Placement &order,
+                                                   const Desk &desk, const QStringList &cutSheetIds = {});
+
 // The status line for the way in.
 QString visitStatusText(const TypewriterSession &visit);
 // The location line of the top panel: "· Part · Chapter", or "· Probe" without a chapter.

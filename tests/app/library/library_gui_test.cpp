@@ -1,4 +1,5 @@
 #include "app/frame_harness.h"
+#include "app/keep_look.h"
 
 #include "app/book_flows.h"
 #include "app/dialogs/import_dialog.h"
@@ -9,6 +10,8 @@
 #include "app/library/library_flows.h"
 #include "app/library/library_screen.h"
 #include "app/overlay_layer.h"
+#include "theme/elided_label.h"
+#include "theme/palette.h"
 #include "theme/paper_menu.h"
 
 #include <QComboBox>
@@ -115,6 +118,34 @@ TEST_F(LibraryTest, FoldersShowTitlesCountsAndTheBookToContinue) {
     EXPECT_TRUE(showsContinueCard());
     EXPECT_TRUE(hasLabel(library().widget(), QStringLiteral("<i>Second</i>")));
     EXPECT_NE(card(QStringLiteral("<i>Second</i>")), nullptr);
+}
+
+// The preview of a typed sheet holds its blank rows and margins: the card shows it as one line, cut at
+// its width, and stays as tall as any other; the line reads clearly on the paper.
+TEST_F(LibraryTest, TheContinueCardKeepsOneLineAndOneHeightWhateverThePreviewHolds) {
+    const auto cardFor = [&](const QString &preview) {
+        Book book = awaitTask(app.store()->createBook(QStringLiteral("Harbour")));
+        book.preview = preview;
+        awaitTask(app.store()->saveBook(book));
+        redraw();
+        return library().widget()->findChild<ContinueCardView *>();
+    };
+    ContinueCardView *plain = cardFor(QStringLiteral("Dusk."));
+    ASSERT_NE(plain, nullptr);
+    const int plainHeight = plain->height();
+
+    const QString margin(10, u' ');
+    ContinueCardView *typed = cardFor(QStringLiteral("\n\n\n\n\n\n") + margin + QStringLiteral("The keeper came down the stairs in October.\n\n") +
+                                      margin + QStringLiteral("x"));
+    ASSERT_NE(typed, nullptr);
+    keepLook(app.window, QStringLiteral("continue-card-typed-preview"));
+    EXPECT_EQ(typed->height(), plainHeight);
+    auto *meta = typed->findChild<theme::ElidedLabel *>(QStringLiteral("continue-meta"));
+    ASSERT_NE(meta, nullptr);
+    EXPECT_FALSE(meta->text().contains(u'\n'));
+    EXPECT_TRUE(meta->fullText().startsWith(QStringLiteral("The keeper came down the stairs"))) << meta->fullText().toStdString();
+    EXPECT_LE(meta->fontMetrics().horizontalAdvance(meta->text()), meta->contentsRect().width());
+    EXPECT_GE(theme::contrastRatio(meta->palette().color(QPalette::WindowText), theme::color(theme::Token::Paper)), 4.5);
 }
 
 TEST_F(LibraryTest, RenamingMovesTheFolder) {

@@ -116,6 +116,9 @@ TEST(LibraryTexts, TapeImportTitleAndCounts) {
     home[1].sheetCount = 4;
     EXPECT_EQ(heroCountLine(home), QStringLiteral("2 manuscripts in the library · 7 sheets"));
     EXPECT_EQ(heroCountLine({}), QStringLiteral("0 manuscripts in the library · 0 sheets"));
+    QList<FolderCard> one(1);
+    one[0].sheetCount = 1;
+    EXPECT_EQ(heroCountLine(one), QStringLiteral("1 manuscript in the library · 1 sheet"));
 }
 
 TEST(LibraryTexts, DatesInEnglishOnTheTwelveHourClock) {

@@ -8,6 +8,7 @@
 #include "app/search/search_row.h"
 
 #include <QLineEdit>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace qf::test {
@@ -64,8 +65,8 @@ TEST_F(SearchTest, EachKindOfHitShowsItsLabelAndOpensItsSpace) {
         EXPECT_EQ(shown[i]->hit().label, QLatin1String(wanted[i].first));
         EXPECT_EQ(spaceForHit(shown[i]->hit()), QLatin1String(wanted[i].second)) << wanted[i].first;
     }
-    EXPECT_TRUE(hasLabel(box, QStringLiteral("Desk · Ember colours")));
-    EXPECT_TRUE(hasLabel(box, QStringLiteral("Sheet · Embers glow")));
+    EXPECT_EQ(shown[1]->line(), QStringLiteral("Desk · Ember colours"));
+    EXPECT_EQ(shown[3]->line(), QStringLiteral("Sheet · Embers glow"));
     keepLook(app.window, QStringLiteral("search-hits"));
 
     // The desk note's row opens the book on its title page.
@@ -131,7 +132,31 @@ TEST_F(SearchTest, TitlesShowAsTyped) {
     SearchBox *box = openSearch();
     ASSERT_TRUE(search(box, QStringLiteral("vinegar"), 1));
     EXPECT_TRUE(hasLabel(box, title));
-    EXPECT_TRUE(hasLabel(box, QStringLiteral("Title page · vinegar <i>")));
+    // The line under it marks the match; what it shows reads as typed.
+    const QString line = QStringLiteral("Title page · vinegar <i>");
+    QLabel *shown = nullptr;
+    for (QLabel *label : box->findChildren<QLabel *>())
+        if (label->accessibleName() == line) shown = label;
+    ASSERT_NE(shown, nullptr);
+    QTextDocument rendered;
+    rendered.setHtml(shown->text());
+    EXPECT_EQ(rendered.toPlainText(), line);
+}
+
+TEST_F(SearchTest, ASheetHitShowsTheWordsAroundTheMatchWithTheMatchMarked) {
+    const Book book = makeBook(QStringLiteral("Keeper"));
+    const QString opening = QStringLiteral("The keeper came down the stairs and wrote in the log as he did every "
+                                           "morning, the weather, the ships, the oil. ");
+    awaitTask(app.store()->importPlainText(book.folderName, QStringLiteral("t.txt"),
+                                           opening.repeated(3) + QStringLiteral("Then he saw the gull."), {}));
+    SearchBox *box = openSearch();
+    ASSERT_TRUE(search(box, QStringLiteral("GULL"), 1));
+    const SearchRow *row = rows(box).first();
+    EXPECT_TRUE(row->line().endsWith(QStringLiteral("Then he saw the gull."))) << row->line().toStdString();
+    EXPECT_TRUE(row->line().startsWith(QStringLiteral("Sheet · …")));
+    EXPECT_EQ(row->hit().snippet.mid(row->hit().markAt, row->hit().markLength), QStringLiteral("gull"));
+    EXPECT_TRUE(SearchRow::markedLine(row->hit()).contains(QStringLiteral(">gull</span>")));
+    keepLook(app.window, QStringLiteral("search-hit-in-context"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "book/bound/bound_contents.h"
 #include "book/bound/bound_exports.h"
 #include "book/bound/bound_pages.h"
+#include "book/bound/typescript_page.h"
 
 #include "model/machine/typefaces.h"
 #include "storage/workspace_paths.h"
@@ -257,6 +258,52 @@ TEST_F(BoundBookTest, PagesHaveTheTypewritersSizeAndOnlyPagesInViewAreLaidOut) {
     EXPECT_GE(pages->laidOutPages(), 1);
 }
 
+// A line the machine typed from margin to margin stays one line, at its columns; in the smallest window
+// the pages are shown smaller instead of running out of the view.
+TEST_F(BoundBookTest, APageHoldsEveryTypedLineAsItStandsAndFitsANarrowView) {
+    const QString full = QStringLiteral("The keeper came down the stairs in October; the lamp was cold, the notes");
+    ASSERT_EQ(full.size(), 72); // columns 10 to 81: the machine's whole line
+    openTwoPartBook({{"c1", {full + "\nhe had left on the table was gone.\n\nShe read it twice.", "second"}}});
+    BoundPages *pages = loadedPages();
+    const PageGeometry page = pageGeometry(cellWidthPx, lineHeightPx);
+    const TypescriptPage &set = pages->typescript(0);
+    QMap<double, QList<double>> columnsByRow;
+    for (const QPointF &cell : set.cells()) columnsByRow[cell.y() / page.lineHeight].append(cell.x() / page.charWidth);
+    EXPECT_EQ(columnsByRow.keys(), QList<double>({2, 3, 5})); // the rows typed, none more: nothing wraps
+    EXPECT_NEAR(columnsByRow[2].first(), 10, 1e-9);
+    EXPECT_NEAR(columnsByRow[2].last(), 81, 1e-9);
+    EXPECT_EQ(set.rows(), 43);
+
+    // Drawn: ink in the last column of the full line, none on the row below it beyond the second line's end.
+    auto *scroll = qobject_cast<QScrollArea *>(screen.drawing());
+    ASSERT_TRUE(scroll);
+    scroll->verticalScrollBar()->setValue(pages->mapTo(scroll->widget(), pages->pageRect(0).topLeft().toPoint()).y());
+    grab("bound-page-full-line");
+    const QImage shot = pages->grab().toImage();
+    const QRectF box = pages->pageRect(0);
+    const auto inked = [&](int row, int col) {
+        const QRect cell = QRectF(box.left() + col * page.charWidth, box.top() + row * page.lineHeight, page.charWidth,
+                                  page.lineHeight).toAlignedRect();
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (QColor(shot.pixel(x, y)).valueF() < 0.6) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(2, 81)) << "the line's last letter";
+    EXPECT_TRUE(inked(2, 10)) << "its first";
+    EXPECT_FALSE(inked(3, 60)) << "nothing of the first line wrapped onto the second";
+
+    screen.resize(900, 600);
+    settle();
+    EXPECT_LT(pages->scale(), 1);
+    EXPECT_LE(pages->pageRect(0).right(), pages->width() + 0.5);
+    EXPECT_GE(pages->pageRect(0).left(), -0.5);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "no page runs out of the view sideways";
+    EXPECT_NEAR(pages->pageRect(0).height() / pages->pageRect(0).width(), page.h / page.w, 0.01);
+    scroll->verticalScrollBar()->setValue(0);
+    grab("bound-book-900x600");
+}
+
 TEST_F(BoundBookTest, PdfHasCoverContentsAndAPagePerSheetWithItsText) {
     openTwoPartBook({{"c1", {"The quick brown fox\njumps over the dog"}}, {"c3", {"storm one", "storm two"}}},
                     [](OpenBook &open) { open.book.promise = "Tides and harbours."; });
@@ -332,6 +379,26 @@ TEST_F(BoundBookTest, PdfStrikeSitsWhereTheSheetPictureHasIt) {
         EXPECT_NEAR(inPdf.x(), inPicture.x(), 1) << (red ? "red" : "black");
         EXPECT_NEAR(inPdf.y(), inPicture.y(), 1) << (red ? "red" : "black");
     }
+}
+
+TEST_F(BoundBookTest, PdfTextReadsTheLetterEachCellShowsLast) {
+    openTwoPartBook({{"c1", {"x"}}}, [&](OpenBook &open) {
+        SheetRecord sheet = newSheetRecord(pageCols, 43, 1, [] { return QStringLiteral("struck"); });
+        const auto strike = [&](double row, int col, const QString &ch, Ribbon ribbon = Ribbon::Black) {
+            sheet.sheet.imprint(row, col, {ch, 0.7, 0.4, -0.3, 0.5, 0.95, ribbon});
+        };
+        const QString typo = QStringLiteral("Sevem");
+        for (int i = 0; i < typo.size(); ++i) strike(5, 10 + i, typo.mid(i, 1));
+        strike(5, 14, "n"); // typed over the m
+        const QString word = QStringLiteral("cat");
+        for (int i = 0; i < word.size(); ++i) strike(6, 10 + i, word.mid(i, 1));
+        strike(6, 11, "a", Ribbon::Correction); // the tape over the a
+        awaitTask(store->saveSheet(open.book.folderName, sheet));
+        open.order.listOf("c1") = {"struck"};
+    });
+    const QString pdf = pdfFile(exportedPdf());
+    const QString text = poppler("pdftotext", {"-layout", "-f", "3", "-l", "3", pdf, "-"});
+    EXPECT_EQ(text.simplified(), "Seven c t");
 }
 
 TEST_F(BoundBookTest, PdfExportShowsItsProgressAndCanBeCancelled) {

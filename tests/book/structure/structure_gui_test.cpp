@@ -1,6 +1,7 @@
 #include "book/book_fixture.h"
 
 #include "book/objects/round_add_button.h"
+#include "book/outline_memory.h"
 #include "book/structure/outline_bar.h"
 #include "book/structure/outline_drag.h"
 #include "book/structure/outline_tree.h"
@@ -9,6 +10,8 @@
 #include "book/structure/slide_aside.h"
 #include "book/structure/structure_space.h"
 #include "support/outline_lines.h"
+#include "shell/platform/local_store.h"
+#include "theme/metrics.h"
 #include "theme/paper_menu.h"
 
 #include <QCheckBox>
@@ -468,6 +471,88 @@ TEST_F(StructureTest, StacksAreReadAgainWhenSheetsAreTakenInOrMoved) {
         EXPECT_EQ(drawn(c.chapter), c.expected) << c.name;
         session.close();
     }
+}
+
+TEST_F(StructureTest, ClosedChaptersCountTheirSheetsAndAnOpenEmptyOneShowsWhereSheetsGo) {
+    Placement order;
+    order.listOf("a") = {"s1"};
+    order.listOf("b") = {"s2", "s3"};
+    openOutline("P1[a b c] d", {}, {"P1", "a", "c"}, order);
+    const auto strip = [&](const QString &chapter) -> SheetStrip * {
+        for (SheetStrip *shown : tree()->findChildren<SheetStrip *>())
+            if (shown->chapterId() == chapter) return shown;
+        return nullptr;
+    };
+    const struct {
+        const char *chapter;
+        bool open;
+        QString note;
+    } cases[] = {
+        {"a", true, ""},                   // its sheet shows
+        {"b", false, "2 sheets"},
+        {"c", true, SheetStrip::dropHint}, // open, nothing in it
+        {"d", false, "No sheets"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_NE(strip(c.chapter), nullptr) << c.chapter;
+        EXPECT_EQ(strip(c.chapter)->isOpen(), c.open) << c.chapter;
+        EXPECT_EQ(strip(c.chapter)->note(), c.note) << c.chapter;
+    }
+    EXPECT_GE(strip("c")->band()->height(), int(theme::rem(2.5)));
+    grab("structure-counts-and-drop-hint");
+}
+
+TEST_F(StructureTest, TheChaptersSheetLeftInTheTypewriterLiesLastInItsStrip) {
+    const auto open = [&](bool expanded) {
+        session.state().expandedIds = expanded ? QSet<QString>{"P1", "a"} : QSet<QString>{"P1"};
+        openBook("Atlas", [&](OpenBook &book) {
+            book.structure = outlineOf("P1[a b]");
+            book.order.listOf("a") = {"s1"};
+            book.book.lastPlace.sceneId = "a";
+            book.book.lastPlace.sheetId = "in-machine";
+        }, {}, spaceStructure);
+    };
+    open(true);
+    SheetStrip *strip = nullptr;
+    for (SheetStrip *shown : tree()->findChildren<SheetStrip *>())
+        if (shown->chapterId() == "a") strip = shown;
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(drawn("a"), QStringList{"s1"}); // not one of the chapter's sheets to drag or move
+    ASSERT_NE(strip->sheetInTypewriter(), nullptr);
+    EXPECT_EQ(strip->sheetInTypewriter()->sheetIds(), QStringList{"in-machine"});
+    EXPECT_EQ(strip->sheetInTypewriter()->accessibleName(), "Sheet in the typewriter");
+    EXPECT_EQ(strip->views().size(), 1);
+
+    open(false);
+    for (SheetStrip *shown : tree()->findChildren<SheetStrip *>())
+        if (shown->chapterId() == "a") EXPECT_EQ(shown->note(), "1 sheet · 1 in the typewriter");
+}
+
+TEST_F(StructureTest, OpenRowsAreRememberedFromRunToRun) {
+    LocalStore local(dir.filePath("local-values.json"));
+    BookSession::FrameHooks hooks;
+    hooks.local = &local;
+    openOutline("P1[a b] c");
+    const OpenBook book = *session.openBook();
+    {
+        BookScreen firstRun;
+        BookSession session(firstRun, hooks);
+        session.open(book, {}, store, spaceStructure);
+        session.toggleStructureRow("P1", "P1", std::nullopt);
+        session.toggleStructureRow("b", "P1", "b");
+        session.toggleStructureRow("c", std::nullopt, "c");
+        session.toggleStructureRow("c", std::nullopt, "c"); // closed again
+    }
+    BookScreen secondRun;
+    BookSession session(secondRun, hooks);
+    session.open(book, {}, store, spaceStructure);
+    EXPECT_EQ(session.state().expandedIds, (QSet<QString>{"P1", "b"}));
+    // Another book's rows are its own; a damaged value remembers nothing and breaks nothing.
+    EXPECT_TRUE(rememberedOpenRows(local, "another book").isEmpty());
+    local.setValue(openRowsKey, "{ not json");
+    EXPECT_TRUE(rememberedOpenRows(local, book.book.id).isEmpty());
+    rememberOpenRows(local, book.book.id, {"a"});
+    EXPECT_EQ(rememberedOpenRows(local, book.book.id), QSet<QString>{"a"});
 }
 
 TEST_F(StructureTest, TwoPartsWithChaptersLook) {

@@ -54,7 +54,7 @@ public: // the cases' lambdas reach the helpers
         c.onOpenStructureSheet = [this](const QString &sheet, const QString &chapter) {
             raised << "open " + sheet + " in " + chapter;
         };
-        space = new StructureSpace(shown, state, c, &window);
+        space = new StructureSpace(shown, state, c, std::nullopt, &window);
         space->resize(window.size());
         space->show();
         settle();
@@ -101,6 +101,7 @@ public: // the cases' lambdas reach the helpers
             QTest::mouseMove(tree(), from + (to() - from) * step / 10);
             QCoreApplication::processEvents();
         }
+        QTest::qWait(SlideAside::durationMs + 50); // the pointer rests while the sheets give way
         for (int again = 0; again < 3; ++again) {
             QTest::mouseMove(tree(), to());
             QCoreApplication::processEvents();

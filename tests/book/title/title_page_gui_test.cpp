@@ -9,6 +9,9 @@
 #include "theme/stamp.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
+
+#include <cmath>
 
 namespace qf::test {
 namespace {
@@ -121,6 +124,24 @@ TEST_F(TitlePageTest, StatisticsCardShowsTheFigures) {
     EXPECT_EQ(figure("Author pages"), "0.00");
     EXPECT_EQ(figure("Size"), "0 chars, 0.00 shts");
     EXPECT_EQ(figure("Pages"), "0");
+}
+
+// Each figure is written on a line of the card, just above its rule.
+TEST_F(TitlePageTest, TheStatisticsSitOnTheCardsRuledLines) {
+    openBook("Atlas");
+    StatisticsCard *card = all<StatisticsCard>().value(0);
+    ASSERT_NE(card, nullptr);
+    int lines = 0;
+    for (QLabel *label : card->findChildren<QLabel *>()) {
+        if (label->text().isEmpty()) continue;
+        const double baseline = label->mapTo(card, QPoint(0, label->contentsMargins().top())).y() +
+                                QFontMetricsF(label->font()).ascent();
+        const double rule = baseline + 2; // the rule lies 2 px below it
+        const double fromFirstRule = rule - (IndexCard::headerHeight + IndexCard::lineStep - 1);
+        EXPECT_NEAR(std::remainder(fromFirstRule, IndexCard::lineStep), 0, 1) << label->text().toStdString();
+        ++lines;
+    }
+    EXPECT_GE(lines, 10);
 }
 
 TEST_F(TitlePageTest, JournalPreviewShowsTheTwoNewestAndLeadsToTheJournal) {

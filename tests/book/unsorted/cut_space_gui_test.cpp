@@ -96,7 +96,7 @@ TEST_F(CutSpaceTest, StickersAreCardsAndSheetsCutTogetherAPileEachRestoredWhole)
     EXPECT_EQ(card->accessibleDescription(), "Ask about the ferry");
     EXPECT_EQ(pile->accessibleName(), "Stack of 3 sheets");
     EXPECT_EQ(pile->sheetIds(), QStringList({"sheet-a", "sheet-b", "sheet-c"}));
-    EXPECT_EQ(pile->previewText(0).trimmed(), "A quay at night.\n          Lamps.");
+    EXPECT_EQ(pile->previewText(0), "A quay at night.\nLamps."); // the typed margin is left out
     EXPECT_EQ(pile->previewText(2), "Blank sheet");
     EXPECT_EQ(lone->accessibleName(), "Sheet");
     EXPECT_EQ(card->drawingPosition(), QPointF(22, 23));

@@ -102,4 +102,45 @@ TEST(TypewriterVisitTest, TheTopPanelNamesTheBookAndWhereItTypes) {
     EXPECT_EQ(visitLocationLine(outline, std::nullopt), "· Probe");
 }
 
+// The sheet left in the machine stands in no list: the book shows it where it belongs.
+TEST(TypewriterVisitTest, TheSheetLeftInTheTypewriterIsFoundWhereItBelongs) {
+    using Place = SheetInTypewriter::Place;
+    const Outline structure{{.id = "part", .kind = QString(kindPart), .title = "One"},
+                            {.id = "ch", .kind = QString(kindScene), .title = "Arrival", .parentId = "part"}};
+    struct Case {
+        const char *name;
+        std::optional<QString> sheetId, sceneId;
+        QStringList unsorted, chapter, cut;
+        std::optional<Place> place; // none: nothing to show
+        std::optional<QString> chapterId = std::nullopt, deskItemId = std::nullopt;
+    };
+    const Case cases[] = {
+        {"a trial sheet of no chapter", "s", std::nullopt, {"a"}, {}, {}, Place::Unsorted},
+        {"typed for a chapter", "s", "ch", {}, {"a"}, {}, Place::Chapter, "ch"},
+        {"a chapter that is gone", "s", "gone", {}, {}, {}, Place::Unsorted},
+        {"a part is no chapter", "s", "part", {}, {}, {}, Place::Unsorted},
+        {"on a desk paper", "d", "ch", {}, {}, {}, Place::DeskPaper, std::nullopt, "p"},
+        {"filed in unsorted already", "s", std::nullopt, {"s"}, {}, {}, std::nullopt},
+        {"filed in its chapter already", "s", "ch", {}, {"a", "s"}, {}, std::nullopt},
+        {"cut", "s", "ch", {}, {}, {"s"}, std::nullopt},
+        {"no sheet yet (a new book)", std::nullopt, std::nullopt, {}, {}, {}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        Book book;
+        book.lastPlace.sheetId = c.sheetId;
+        book.lastPlace.sceneId = c.sceneId;
+        Placement order;
+        order.unsorted = c.unsorted;
+        order.listOf("ch") = c.chapter;
+        const Desk desk{.items = {paper("p", "d"), paper("q", "other")}};
+        const std::optional<SheetInTypewriter> found = sheetInTypewriter(book, structure, order, desk, c.cut);
+        ASSERT_EQ(found.has_value(), c.place.has_value()) << c.name;
+        if (!found) continue;
+        EXPECT_EQ(found->sheetId, *c.sheetId) << c.name;
+        EXPECT_EQ(found->place, *c.place) << c.name;
+        EXPECT_EQ(found->chapterId, c.chapterId) << c.name;
+        EXPECT_EQ(found->deskItemId, c.deskItemId) << c.name;
+    }
+}
+
 } // namespace
