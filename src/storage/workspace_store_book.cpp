@@ -4,6 +4,7 @@
 #include "storage/json_read.h"
 #include "storage/mirror_names.h"
 #include "storage/mirror_read_back.h"
+#include "storage/mirror_traces.h"
 #include "storage/mirror_write.h"
 #include "storage/record_json.h"
 #include "storage/record_read.h"
@@ -40,12 +41,14 @@ QCoro::Task<std::optional<OpenBook>> WorkspaceStore::loadBook(QString bookId) {
     if (!entry) co_return std::nullopt;
     const QString folder = entry->folderName;
 
+    // Each opening names every damaged sheet again.
+    m_damageTold.removeIf([prefix = folder + u'/'](const QString &told) { return told.startsWith(prefix); });
     co_await maybeMigrateBook(folder);
     const std::optional<Book> book = co_await readBook(folder);
     if (!book) co_return std::nullopt;
     OpenBook open{*entry, *book, {}, {}, {}, {}};
     open.structure = co_await readStructure(folder);
-    open.order = co_await readPlacementFile(m_fs, folder);
+    open.order = co_await readOrder(folder);
     const QList<LegacyNote> notes = co_await loadNotes(folder);
     open.desk = co_await loadDesk(folder, notes);
     open.journal = co_await loadJournal(folder);
@@ -53,14 +56,29 @@ QCoro::Task<std::optional<OpenBook>> WorkspaceStore::loadBook(QString bookId) {
 
     co_await reportUnfinishedSave(folder);
     const bool placementChanged = co_await readBackOutsideEdits(folder);
-    if (placementChanged) open.order = co_await readPlacementFile(m_fs, folder);
+    if (placementChanged) open.order = co_await readOrder(folder);
+    open.order = co_await placeUnlistedSheets(folder, open.order, open.desk, open.book.lastPlace.sheetId);
     co_return open;
 }
 
 QCoro::Task<Outline> WorkspaceStore::readStructure(QString folder) {
     const QString path = twRel(folder, outlineFile);
-    const std::optional<QByteArray> stored = co_await readRecordBytes(m_fs, path);
+    const RecordCheck check = [](const QString &at, const std::optional<QByteArray> &bytes) { outlineFromText(at, bytes); };
+    const Rebuild rebuild = [this, folder] { return rebuiltOutline(folder); };
+    const QString file = outlineFile.toString();
+    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, file, check, rebuild);
     co_return outlineFromText(path, stored);
+}
+
+QCoro::Task<Placement> WorkspaceStore::readOrder(QString folder) {
+    const QString path = twRel(folder, placementFile);
+    const RecordCheck check = [](const QString &at, const std::optional<QByteArray> &bytes) {
+        placementFromText(at, bytes);
+    };
+    const Rebuild rebuild = [this, folder] { return rebuiltOrder(folder); };
+    const QString file = placementFile.toString();
+    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, file, check, rebuild);
+    co_return placementFromText(path, stored);
 }
 
 // What is found here is reported; it never stops the book from opening.
@@ -182,16 +200,30 @@ QCoro::Task<void> WorkspaceStore::writeMirrorsInTurn(QString folder) {
     if (!book) co_return;
     MirrorBook source{folder, *book, {}, {}, {}, {}, {}, {}};
     source.outline = co_await readStructure(folder);
-    source.placement = co_await readPlacementFile(m_fs, folder);
+    source.placement = co_await readOrder(folder);
     source.journal = co_await loadJournal(folder);
     source.desk = co_await loadDesk(folder);
     QStringList damaged;
     const QList<SheetSummary> sheets = co_await readSummaries(folder, source.placement, &damaged);
-    // The mirror file of a damaged sheet is not written as an empty sheet: it goes to the trash.
-    for (const QString &id : damaged) unplace(source.placement, id);
     for (const SheetSummary &sheet : sheets) {
         source.sheets.append(sheet.head);
         source.texts.insert(sheet.head.id, sheet.text);
+    }
+    // The Markdown file of a damaged sheet keeps the text it holds, from which the sheet can be
+    // restored; without one, the sheet is not written as an empty sheet, and its file goes to the trash.
+    for (const QString &id : damaged) {
+        const std::optional<MirroredSheet> mirrored = co_await readMirroredSheet(m_fs, folder, id);
+        if (!mirrored) {
+            unplace(source.placement, id);
+            continue;
+        }
+        SheetRecord head;
+        head.id = id;
+        head.createdAt = mirrored->createdAt.value_or(0);
+        head.sceneId = mirrored->sceneId;
+        head.stackId = mirrored->stackId;
+        source.sheets.append(head);
+        source.texts.insert(id, mirrored->text);
     }
     ensureOpen();
     const MirrorOptions options{m_gitMarkdownExport};

@@ -34,7 +34,10 @@ QCoro::Task<std::optional<Book>> WorkspaceStore::loadBookMeta(QString bookId) {
 
 QCoro::Task<std::optional<Book>> WorkspaceStore::readBook(QString folder) {
     const QString path = twRel(folder, bookRecordFile);
-    const std::optional<QByteArray> stored = co_await readRecordBytes(m_fs, path);
+    const RecordCheck check = [](const QString &at, const std::optional<QByteArray> &bytes) { bookFromText(at, bytes); };
+    const Rebuild rebuild = [this, folder] { return rebuiltBook(folder); };
+    const QString file = bookRecordFile.toString();
+    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, file, check, rebuild);
     co_return bookFromText(path, stored);
 }
 
