@@ -11,6 +11,7 @@
 #include "storage/record_json.h"
 #include "storage/workspace_store.h"
 #include "support/await_task.h"
+#include "support/qt_print.h"
 
 #include <QDateTime>
 #include <QDirIterator>

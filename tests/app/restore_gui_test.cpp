@@ -95,7 +95,7 @@ TEST_F(RestoreTest, ADamagedBookRecordThatCannotBeMendedKeepsAStampedCardThatRes
     const QString record = inRoot(twRel(book.folderName, bookRecordFile));
     writeBytes(record, firstHalf(record));
 
-    file_faults::arm(file_faults::Step::Rename, 1, EACCES);
+    file_faults::arm(file_faults::Step::Rename, 1, EACCES, 10);
     awaitTask(app.frame->library().show());
     file_faults::disarm();
     FolderCardView *card = onlyCard();
@@ -108,7 +108,9 @@ TEST_F(RestoreTest, ADamagedBookRecordThatCannotBeMendedKeepsAStampedCardThatRes
     ChoiceDialog *dialog = choice();
     ASSERT_NE(dialog, nullptr);
     keepLook(app.window, QStringLiteral("damaged-book-restore"));
-    app.button(dialog, QStringLiteral("Restore"))->click();
+    QAbstractButton *restore = app.button(dialog, QStringLiteral("Restore"));
+    ASSERT_NE(restore, nullptr) << qPrintable(dialog->accessibleName());
+    restore->click();
     ASSERT_TRUE(waitUntil([&] { return app.frame->status().text().contains(u"restored from"); }));
     ASSERT_TRUE(waitUntil([&] { return onlyCard() && onlyCard()->folder()->accessibleName() == u"Winter Letters"; }));
 }

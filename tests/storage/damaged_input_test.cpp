@@ -195,7 +195,7 @@ TEST_F(DamagedInputTest, ADamagedBookRecordThatCannotBeMendedKeepsItsCardAndItsA
     const QString cut = whole.left(whole.size() / 2);
     writeFile(record, cut);
     const auto listUnmended = [this] {
-        file_faults::arm(file_faults::Step::Rename, 1, EACCES);
+        file_faults::arm(file_faults::Step::Rename, 1, EACCES, 10);
         QList<ListedBook> listed = awaitTask(store->listForHome());
         file_faults::disarm();
         return listed;

@@ -1,4 +1,4 @@
-#include "book_fixture_records.h"
+#include "rich_book_fixture.h"
 
 #include "shell/platform/file_faults.h"
 #include "storage/last_good_copy.h"
@@ -175,6 +175,21 @@ TEST_F(RecordMendingTest, ADamagedBookRecordIsMendedWhenTheLibraryListsIt) {
     EXPECT_TRUE(reported[0].endsWith("restored from its last good copy"));
     listed = awaitTask(store->listForHome());
     EXPECT_EQ(reported.size(), 1);
+}
+
+// The search reads each book as opening it does: it mends what it finds damaged, and still finds.
+TEST_F(RecordMendingTest, SearchingABookWithADamagedRecordMendsItAsOpeningDoes) {
+    awaitTask(store->search("lighthouse")); // known to the search before the damage
+    const QString path = twRel(folder, outlineFile);
+    writeBytes(path, cutInHalf(bytesOf(path)));
+    reported.clear();
+
+    const QList<SearchHit> hits = awaitTask(store->search("arrival"));
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].endsWith("restored from its last good copy"));
+    QStringList labels;
+    for (const SearchHit &hit : hits) labels << hit.label;
+    EXPECT_EQ(labels, (QStringList{"Scene", "Sheet"}));
 }
 
 // A folder that cannot be written leaves the damaged record where and as it is: it reads as damaged.

@@ -1,4 +1,4 @@
-#include "book_fixture_records.h"
+#include "rich_book_fixture.h"
 
 #include "storage/text_import.h"
 
