@@ -4,22 +4,26 @@
 
 #include <QStringList>
 
-#include <algorithm>
-#include <array>
-
 namespace qf {
 
-bool isSmallRecordFile(QStringView fileName) {
-    static constexpr std::array<QStringView, 5> files{bookRecordFile, outlineFile, placementFile, deskFile,
-                                                      journalFile};
-    return std::find(files.begin(), files.end(), fileName) != files.end();
+QStringView smallRecordFile(SmallRecord record) {
+    switch (record) {
+    case SmallRecord::Book: return bookRecordFile;
+    case SmallRecord::Outline: return outlineFile;
+    case SmallRecord::Order: return placementFile;
+    case SmallRecord::Desk: return deskFile;
+    case SmallRecord::Journal: return journalFile;
+    }
+    Q_UNREACHABLE();
 }
 
 std::optional<QString> lastGoodCopyOf(const QString &path) {
     const QStringList segments = path.split(u'/');
-    if (segments.size() != 3 || segments[1] != bookkeepingFolder || !isSmallRecordFile(segments[2]))
-        return std::nullopt;
-    return twRel(segments[0], lastGoodFolder, segments[2]);
+    if (segments.size() != 3 || segments[1] != bookkeepingFolder) return std::nullopt;
+    for (const SmallRecord record : {SmallRecord::Book, SmallRecord::Outline, SmallRecord::Order, SmallRecord::Desk,
+                                     SmallRecord::Journal})
+        if (segments[2] == smallRecordFile(record)) return twRel(segments[0], lastGoodFolder, segments[2]);
+    return std::nullopt;
 }
 
 QString damagedCopyOf(const QString &path, qint64 now) {

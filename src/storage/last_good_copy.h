@@ -12,8 +12,10 @@ namespace qf {
 
 inline constexpr QStringView lastGoodFolder = u"last-good"; // in the bookkeeping folder
 
-// The file name of each small record, as it lies in the bookkeeping folder.
-bool isSmallRecordFile(QStringView fileName);
+enum class SmallRecord { Book, Outline, Order, Desk, Journal };
+
+// The record's file name in the bookkeeping folder.
+QStringView smallRecordFile(SmallRecord record);
 
 // The copy kept of the record at `path` (relative to the workspace root); none when the path is not
 // that of a small record.

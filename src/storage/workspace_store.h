@@ -8,6 +8,7 @@
 #include "storage/cut_record.h"
 #include "storage/file_access.h"
 #include "storage/integrity.h"
+#include "storage/last_good_copy.h"
 #include "storage/library_index.h"
 #include "storage/mirror_memo.h"
 #include "storage/pass_line.h"
@@ -178,19 +179,16 @@ private:
     QCoro::Task<Placement> readOrder(QString folder);
 
     // Small records that are damaged are mended as they are read (workspace_store_mending.cpp).
-    // `check` throws DamagedFile for bytes that hold no such record; a rebuild answers the record's
-    // new text and how it was made.
-    using RecordCheck = std::function<void(const QString &path, const std::optional<QByteArray> &bytes)>;
+    // A record's new text, and how it was come by.
     struct Rebuilt {
         QString text;
         QString how;
     };
-    using Rebuild = std::function<QCoro::Task<Rebuilt>()>;
-    // The bytes of the record `file` of the book (none when it is missing), mended first when damaged.
-    QCoro::Task<std::optional<QByteArray>> soundRecordBytes(QString folder, QString file, RecordCheck check,
-                                                            Rebuild rebuild);
-    QCoro::Task<std::optional<QByteArray>> mendInTurn(QString path, RecordCheck check, Rebuild rebuild);
-    QCoro::Task<std::optional<Rebuilt>> lastGoodCopy(QString path, RecordCheck check);
+    // The bytes of the record of the book (none when it is missing), mended first when damaged.
+    QCoro::Task<std::optional<QByteArray>> soundRecordBytes(QString folder, SmallRecord record);
+    QCoro::Task<std::optional<QByteArray>> mendInTurn(QString folder, SmallRecord record);
+    QCoro::Task<Rebuilt> rebuilt(QString folder, SmallRecord record);
+    QCoro::Task<std::optional<Rebuilt>> lastGoodCopy(QString path, SmallRecord record);
     QCoro::Task<void> putBack(QString keptAs, QString path);
     QCoro::Task<Rebuilt> rebuiltBook(QString folder);
     QCoro::Task<Rebuilt> rebuiltOutline(QString folder);

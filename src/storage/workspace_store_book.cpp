@@ -63,21 +63,13 @@ QCoro::Task<std::optional<OpenBook>> WorkspaceStore::loadBook(QString bookId) {
 
 QCoro::Task<Outline> WorkspaceStore::readStructure(QString folder) {
     const QString path = twRel(folder, outlineFile);
-    const RecordCheck check = [](const QString &at, const std::optional<QByteArray> &bytes) { outlineFromText(at, bytes); };
-    const Rebuild rebuild = [this, folder] { return rebuiltOutline(folder); };
-    const QString file = outlineFile.toString();
-    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, file, check, rebuild);
+    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, SmallRecord::Outline);
     co_return outlineFromText(path, stored);
 }
 
 QCoro::Task<Placement> WorkspaceStore::readOrder(QString folder) {
     const QString path = twRel(folder, placementFile);
-    const RecordCheck check = [](const QString &at, const std::optional<QByteArray> &bytes) {
-        placementFromText(at, bytes);
-    };
-    const Rebuild rebuild = [this, folder] { return rebuiltOrder(folder); };
-    const QString file = placementFile.toString();
-    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, file, check, rebuild);
+    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, SmallRecord::Order);
     co_return placementFromText(path, stored);
 }
 
@@ -242,7 +234,13 @@ QCoro::Task<QStringList> WorkspaceStore::importPlainText(QString folder, QString
     ensureOpen();
     const SaveSheet save = [this, folder](SheetRecord record) { return saveSheetQuietly(folder, std::move(record)); };
     const RewriteMirror rewrite = [this, folder] { return writeMirrors(folder); };
-    co_return co_await qf::importPlainText(m_fs, folder, fileName, text, chapterId, save, rewrite, progress);
+    const QStringList ids = co_await qf::importPlainText(m_fs, folder, fileName, text, chapterId, save, rewrite, progress);
+    if (ids.isEmpty()) co_return ids;
+    // The import writes the order by itself: its last good copy follows, with the sheets placed.
+    const QString order = twRel(folder, placementFile);
+    const QString written = co_await m_fs.read(order);
+    co_await keepLastGoodCopy(order, written);
+    co_return ids;
 }
 
 } // namespace qf

@@ -34,10 +34,7 @@ QCoro::Task<std::optional<Book>> WorkspaceStore::loadBookMeta(QString bookId) {
 
 QCoro::Task<std::optional<Book>> WorkspaceStore::readBook(QString folder) {
     const QString path = twRel(folder, bookRecordFile);
-    const RecordCheck check = [](const QString &at, const std::optional<QByteArray> &bytes) { bookFromText(at, bytes); };
-    const Rebuild rebuild = [this, folder] { return rebuiltBook(folder); };
-    const QString file = bookRecordFile.toString();
-    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, file, check, rebuild);
+    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, SmallRecord::Book);
     co_return bookFromText(path, stored);
 }
 

@@ -27,6 +27,17 @@ QString mendedText(const QString &keptAs, const QString &how) {
     return QStringLiteral("this file was damaged, so it was kept as %1 and %2").arg(keptName, how);
 }
 
+// Throws DamagedFile unless the bytes hold such a record.
+void checkBytes(SmallRecord record, const QString &path, const std::optional<QByteArray> &bytes) {
+    switch (record) {
+    case SmallRecord::Book: bookFromText(path, bytes); return;
+    case SmallRecord::Outline: outlineFromText(path, bytes); return;
+    case SmallRecord::Order: placementFromText(path, bytes); return;
+    case SmallRecord::Desk: deskFromText(path, bytes); return;
+    case SmallRecord::Journal: journalFromText(path, bytes); return;
+    }
+}
+
 QString unlistedText(qsizetype count) {
     return QStringLiteral("%1 sheet(s) that no list, desk paper or cut record held were found and put into Unsorted")
         .arg(count);
@@ -44,28 +55,28 @@ QCoro::Task<void> WorkspaceStore::keepLastGoodCopy(QString path, QString text) {
     m_lastGood.insert(*copy, hash);
 }
 
-QCoro::Task<std::optional<QByteArray>> WorkspaceStore::soundRecordBytes(QString folder, QString file,
-                                                                        RecordCheck check, Rebuild rebuild) {
-    const QString path = twRel(folder, file);
+QCoro::Task<std::optional<QByteArray>> WorkspaceStore::soundRecordBytes(QString folder, SmallRecord record) {
+    const QString path = twRel(folder, smallRecordFile(record));
     const std::optional<QByteArray> stored = co_await readRecordBytes(m_fs, path);
     try {
-        check(path, stored);
+        checkBytes(record, path, stored);
         co_return stored;
     } catch (const DamagedFile &) {
     }
     // One mending of a record at a time: a second reader finds the record mended by the first.
-    const auto mend = [this, path, check, rebuild] { return mendInTurn(path, check, rebuild); };
+    const auto mend = [this, folder, record] { return mendInTurn(folder, record); };
     const std::optional<QByteArray> mended = co_await m_mendTurns[path].run(mend);
     co_return mended;
 }
 
 // The damaged file is renamed aside first, so nothing is ever written over it. Should the mending fail
 // (a folder that cannot be written), the file goes back to its name, and the record reads as damaged.
-QCoro::Task<std::optional<QByteArray>> WorkspaceStore::mendInTurn(QString path, RecordCheck check, Rebuild rebuild) {
+QCoro::Task<std::optional<QByteArray>> WorkspaceStore::mendInTurn(QString folder, SmallRecord record) {
+    const QString path = twRel(folder, smallRecordFile(record));
     const std::optional<QByteArray> stored = co_await readRecordBytes(m_fs, path);
     std::optional<DamagedFile> damage;
     try {
-        check(path, stored);
+        checkBytes(record, path, stored);
         co_return stored;
     } catch (const DamagedFile &found) {
         damage = found;
@@ -77,8 +88,8 @@ QCoro::Task<std::optional<QByteArray>> WorkspaceStore::mendInTurn(QString path, 
     try {
         co_await m_fs.rename(path, keptAs);
         aside = true;
-        mended = co_await lastGoodCopy(path, check);
-        if (!mended) mended = co_await rebuild();
+        mended = co_await lastGoodCopy(path, record);
+        if (!mended) mended = co_await rebuilt(folder, record);
         co_await writeRecordText(path, mended->text, HistoryKind::Json);
     } catch (const StorageError &) {
         mended.reset();
@@ -91,16 +102,27 @@ QCoro::Task<std::optional<QByteArray>> WorkspaceStore::mendInTurn(QString path, 
     co_return mended->text.toUtf8();
 }
 
-QCoro::Task<std::optional<WorkspaceStore::Rebuilt>> WorkspaceStore::lastGoodCopy(QString path, RecordCheck check) {
+QCoro::Task<std::optional<WorkspaceStore::Rebuilt>> WorkspaceStore::lastGoodCopy(QString path, SmallRecord record) {
     const QString copy = *lastGoodCopyOf(path);
     try {
         const std::optional<QByteArray> good = co_await readRecordBytes(m_fs, copy);
         if (!good) co_return std::nullopt;
-        check(path, good);
+        checkBytes(record, path, good);
         co_return Rebuilt{QString::fromUtf8(*good), QStringLiteral("restored from its last good copy")};
     } catch (const DamagedFile &) {
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<WorkspaceStore::Rebuilt> WorkspaceStore::rebuilt(QString folder, SmallRecord record) {
+    switch (record) {
+    case SmallRecord::Book: return rebuiltBook(std::move(folder));
+    case SmallRecord::Outline: return rebuiltOutline(std::move(folder));
+    case SmallRecord::Order: return rebuiltOrder(std::move(folder));
+    case SmallRecord::Desk: return rebuiltDesk(std::move(folder));
+    case SmallRecord::Journal: return rebuiltJournal(std::move(folder));
+    }
+    Q_UNREACHABLE();
 }
 
 QCoro::Task<void> WorkspaceStore::putBack(QString keptAs, QString path) {

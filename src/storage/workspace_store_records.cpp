@@ -71,10 +71,7 @@ QCoro::Task<void> WorkspaceStore::saveDesk(QString folder, Desk desk, bool mirro
 QCoro::Task<QList<JournalEntry>> WorkspaceStore::loadJournal(QString folder) {
     const auto lease = shared_from_this();
     const QString path = twRel(folder, journalFile);
-    const RecordCheck check = [](const QString &at, const std::optional<QByteArray> &bytes) { journalFromText(at, bytes); };
-    const Rebuild rebuild = [this, folder] { return rebuiltJournal(folder); };
-    const QString file = journalFile.toString();
-    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, file, check, rebuild);
+    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, SmallRecord::Journal);
     if (std::optional<QList<JournalEntry>> entries = journalFromText(path, stored)) {
         sortNewestFirst(*entries, [](const JournalEntry &entry) { return entry.createdAt; });
         co_return *entries;
@@ -112,10 +109,7 @@ QCoro::Task<Desk> WorkspaceStore::loadDesk(QString folder, std::optional<QList<L
     Desk desk;
     const bool present = co_await m_fs.exists(path);
     if (present) {
-        const RecordCheck check = [](const QString &at, const std::optional<QByteArray> &bytes) { deskFromText(at, bytes); };
-        const Rebuild rebuild = [this, folder] { return rebuiltDesk(folder); };
-        const QString file = deskFile.toString();
-        const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, file, check, rebuild);
+        const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, SmallRecord::Desk);
         desk = deskFromText(path, stored);
     } else {
         QList<LegacyNote> legacy;

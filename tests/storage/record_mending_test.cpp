@@ -21,12 +21,12 @@ QByteArray notUtf8(const QByteArray &whole) {
     return bytes.insert(bytes.indexOf('"') + 1, "caf\xE9 ");
 }
 
-struct SmallRecord {
+struct SmallRecordCase {
     QStringView file;
     QByteArray wrongShape;
 };
 
-const SmallRecord smallRecords[] = {
+const SmallRecordCase smallRecords[] = {
     {bookRecordFile, R"(["not", "a", "book"])"},
     {outlineFile, R"({"items": []})"},
     {placementFile, R"({"byScene": ["chapter-1"], "unsorted": "u"})"},
@@ -36,14 +36,14 @@ const SmallRecord smallRecords[] = {
 
 struct RecordDamage {
     const char *name;
-    std::function<QByteArray(const QByteArray &, const SmallRecord &)> apply;
+    std::function<QByteArray(const QByteArray &, const SmallRecordCase &)> apply;
 };
 
 const RecordDamage recordDamages[] = {
-    {"cut in half", [](const QByteArray &whole, const SmallRecord &) { return cutInHalf(whole); }},
-    {"empty", [](const QByteArray &, const SmallRecord &) { return QByteArray(); }},
-    {"wrong shape", [](const QByteArray &, const SmallRecord &record) { return record.wrongShape; }},
-    {"not UTF-8", [](const QByteArray &whole, const SmallRecord &) { return notUtf8(whole); }},
+    {"cut in half", [](const QByteArray &whole, const SmallRecordCase &) { return cutInHalf(whole); }},
+    {"empty", [](const QByteArray &, const SmallRecordCase &) { return QByteArray(); }},
+    {"wrong shape", [](const QByteArray &, const SmallRecordCase &record) { return record.wrongShape; }},
+    {"not UTF-8", [](const QByteArray &whole, const SmallRecordCase &) { return notUtf8(whole); }},
 };
 
 class RecordMendingTest : public test::RichBookFixture {
@@ -96,7 +96,7 @@ protected:
 
 TEST_F(RecordMendingTest, ADamagedSmallRecordNeverKeepsTheBookClosed) {
     for (const bool withCopy : {true, false}) {
-        for (const SmallRecord &record : smallRecords) {
+        for (const SmallRecordCase &record : smallRecords) {
             for (const RecordDamage &damage : recordDamages) {
                 const QString path = twRel(folder, record.file);
                 SCOPED_TRACE(record.file.toString().toStdString() + ", " + damage.name +
@@ -130,7 +130,7 @@ TEST_F(RecordMendingTest, ADamagedSmallRecordNeverKeepsTheBookClosed) {
 
 // Mending writes the record anew; the copy it came from is a copy of that new text as well.
 TEST_F(RecordMendingTest, EverySmallRecordWrittenKeepsItsLastGoodCopy) {
-    for (const SmallRecord &record : smallRecords) {
+    for (const SmallRecordCase &record : smallRecords) {
         const QString path = twRel(folder, record.file);
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(bytesOf(*lastGoodCopyOf(path)), bytesOf(path));
@@ -141,6 +141,13 @@ TEST_F(RecordMendingTest, EverySmallRecordWrittenKeepsItsLastGoodCopy) {
     EXPECT_EQ(bytesOf(*lastGoodCopyOf(twRel(folder, outlineFile))), bytesOf(twRel(folder, outlineFile)));
     EXPECT_TRUE(readFile(*lastGoodCopyOf(twRel(folder, outlineFile))).contains("Departure, again"));
     EXPECT_EQ(lastGoodCopyOf(recordFile(folder, sheetsFolder, deskSheet)), std::nullopt);
+
+    // An import writes the order by itself; the copy follows it there too.
+    const QStringList imported = awaitTask(store->importPlainText(folder, "more.txt", "One page more.", QString("chapter-2")));
+    ASSERT_EQ(imported.size(), 1);
+    const QString orderPath = twRel(folder, placementFile);
+    EXPECT_EQ(bytesOf(*lastGoodCopyOf(orderPath)), bytesOf(orderPath));
+    EXPECT_TRUE(readFile(*lastGoodCopyOf(orderPath)).contains(imported[0]));
 }
 
 TEST_F(RecordMendingTest, WithNothingElseToGoOnADeskOrJournalIsEmptiedButItsBytesAreKept) {
