@@ -237,9 +237,10 @@ QCoro::Task<QList<SheetTrace>> WorkspaceStore::sheetTraces(QString folder, QStri
     co_return traces;
 }
 
-// The sheets a book holds outside its lists and its desk: the sheet in the machine, and cut sheets.
+// The sheets a book holds outside its lists and its desk: the sheet in the machine, and cut sheets. A
+// sheet fed in just now is in the machine before the book record names it.
 QCoro::Task<QStringList> WorkspaceStore::heldElsewhere(QString folder) {
-    QStringList held;
+    QStringList held = m_visits.keys();
     const std::optional<Book> book = co_await readBook(folder);
     if (book && book->lastPlace.sheetId) held.append(*book->lastPlace.sheetId);
     const QList<CutRecord> cut = co_await loadCut(folder);

@@ -48,6 +48,9 @@ TEST_F(UnlistedSheetsTest, SheetsNothingNamesArePutIntoUnsortedOldestFirstAndCou
     const QString live = plantSheet("In the machine.", 3000);
     book.lastPlace.sheetId = live;
     awaitTask(store->saveBook(book, false));
+    // Nor does a sheet fed in just now, before the book record names it.
+    const QString fedIn = plantSheet("Fed in just now.", 3500);
+    store->beginSheetVisit(fedIn);
     reported.clear();
 
     const std::optional<OpenBook> open = awaitTask(store->loadBook(book.id));
