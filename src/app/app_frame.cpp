@@ -173,11 +173,11 @@ void AppFrame::showSetup() {
     showScreen(Screen::Setup);
 }
 
-// A damaged sheet that can be restored is offered for restoring, and damage already set right is told
-// plainly; neither is shown as an error.
+// A damaged sheet is offered for restoring when anything can restore it, and damage already set right
+// is told plainly; neither is shown as an error.
 void AppFrame::report(const StorageError &error) {
     const auto *damaged = dynamic_cast<const DamagedSheet *>(&error);
-    if (damaged && damaged->restorable()) m_restore->offerSheet(*damaged);
+    if (damaged) m_restore->offerSheet(*damaged);
     else if (const auto *notice = dynamic_cast<const RepairNotice *>(&error)) m_restore->tell(*notice);
     else showError(errorReport(error));
 }

@@ -218,4 +218,18 @@ std::optional<simdjson::dom::object> objectIn(const Field &field) {
     return in;
 }
 
+std::optional<simdjson::dom::array> recordList(const Field &field, const char *name) {
+    if (!field || field->is_null()) return std::nullopt;
+    simdjson::dom::array list;
+    if (field->get(list)) throw std::invalid_argument(std::string(name) + ": not a list but " + typeName(*field));
+    return list;
+}
+
+std::optional<simdjson::dom::object> recordMap(const Field &field, const char *name) {
+    if (!field || field->is_null()) return std::nullopt;
+    simdjson::dom::object map;
+    if (field->get(map)) throw std::invalid_argument(std::string(name) + ": not a map but " + typeName(*field));
+    return map;
+}
+
 } // namespace qf::json_dom

@@ -76,4 +76,10 @@ QStringList textList(const Field &field); // the text entries of a list; anythin
 std::optional<simdjson::dom::array> listOf(const Field &field);
 std::optional<simdjson::dom::object> objectIn(const Field &field);
 
+// A list or a map a record is made of, read strictly: none when missing or null, and a value of
+// another kind throws std::invalid_argument "<name>: not a list but <kind>" ("… not a map …"), so
+// that a record of the wrong shape is never taken for an empty one.
+std::optional<simdjson::dom::array> recordList(const Field &field, const char *name);
+std::optional<simdjson::dom::object> recordMap(const Field &field, const char *name);
+
 } // namespace qf::json_dom

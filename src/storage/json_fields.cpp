@@ -16,6 +16,24 @@ const Json *field(const Json &object, const char *key) {
     return found == object.end() ? nullptr : &*found;
 }
 
+namespace {
+
+const Json *strictly(const Json *value, const char *name, bool isKind, const char *kind) {
+    if (!value || value->is_null()) return nullptr;
+    if (!isKind) throw std::invalid_argument(std::string(name) + ": not a " + kind + " but " + value->type_name());
+    return value;
+}
+
+} // namespace
+
+const Json *recordList(const Json *value, const char *name) {
+    return strictly(value, name, value && value->is_array(), "list");
+}
+
+const Json *recordMap(const Json *value, const char *name) {
+    return strictly(value, name, value && value->is_object(), "map");
+}
+
 QString text(const Json &object, const char *key, const QString &fallback) {
     const Json *value = field(object, key);
     return value ? textOf(*value, fallback) : fallback;

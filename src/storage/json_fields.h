@@ -28,6 +28,12 @@ bool flag(const Json &object, const char *key, bool fallback = false);
 QStringList textList(const Json &value); // the text entries of a list; anything else reads as empty
 QStringList textList(const Json &object, const char *key);
 
+// A list or a map a record is made of, read strictly: none when `value` is missing (null) or JSON
+// null, and a value of another kind throws std::invalid_argument "<name>: not a list but <kind>"
+// ("… not a map …"), so that a record of the wrong shape is never taken for an empty one.
+const Json *recordList(const Json *value, const char *name);
+const Json *recordMap(const Json *value, const char *name);
+
 Json textList(const QStringList &texts);
 Json orNull(const std::optional<QString> &text);
 Json orNull(const std::optional<qint64> &time);

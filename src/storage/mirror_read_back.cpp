@@ -38,34 +38,6 @@ QCoro::Task<QString> keepOriginal(FileAccess &fs, QString folder, QString markdo
     co_return kept;
 }
 
-// The sheet re-made from the accepted text. Text beyond one sheet is never cut off: it continues on
-// new sheets placed right after this one, the whole glued into one stack.
-QCoro::Task<QStringList> remakeSheet(FileAccess &fs, QString folder, SheetRecord record, QString text, SaveSheet save,
-                                     qint64 now, IdSource newId) {
-    const QList<Sheet> pages = paginateText(text);
-    record.sheet = pages.first();
-    record.variantOf = record.variantOf.value_or(record.id);
-    record.completedAt = now;
-    if (pages.size() > 1 && !record.stackId) record.stackId = newId();
-    co_await save(record);
-
-    const QList<SheetRecord> more = textSheetRecords(pages.mid(1), record.sceneId, record.stackId, now, newId);
-    QStringList ids;
-    for (const SheetRecord &sheet : more) {
-        co_await save(sheet);
-        ids << sheet.id;
-    }
-    if (!ids.isEmpty()) {
-        Placement placement = co_await readPlacementFile(fs, folder);
-        if (isPlaced(placement, record.id))
-            placement = joinSheets(placement, {record.id}, ids);
-        else
-            placement.unsorted += ids;
-        co_await writePlacementFile(fs, folder, placement);
-    }
-    co_return ids;
-}
-
 // What reading back one recorded file came to.
 struct FileReadBack {
     std::optional<MirrorSyncEntry> agreed; // the entry's new state; none leaves it as it is
@@ -105,7 +77,7 @@ QCoro::Task<FileReadBack> readBackFile(FileAccess &fs, QString folder, QString p
         co_return outcome;
     }
     if (*merged != ours) {
-        const QStringList added = co_await remakeSheet(fs, folder, *record, *merged, save, now, newId);
+        const QStringList added = co_await remakeSheetFromText(fs, folder, *record, *merged, save, now, newId);
         outcome.addedSheets = added;
         outcome.imported = true;
     }
@@ -114,6 +86,32 @@ QCoro::Task<FileReadBack> readBackFile(FileAccess &fs, QString folder, QString p
 }
 
 } // namespace
+
+QCoro::Task<QStringList> remakeSheetFromText(FileAccess &fs, QString folder, SheetRecord record, QString text,
+                                             SaveSheet save, qint64 now, IdSource newId) {
+    const QList<Sheet> pages = paginateText(text);
+    record.sheet = pages.first();
+    record.variantOf = record.variantOf.value_or(record.id);
+    record.completedAt = now;
+    if (pages.size() > 1 && !record.stackId) record.stackId = newId();
+    co_await save(record);
+
+    const QList<SheetRecord> more = textSheetRecords(pages.mid(1), record.sceneId, record.stackId, now, newId);
+    QStringList ids;
+    for (const SheetRecord &sheet : more) {
+        co_await save(sheet);
+        ids << sheet.id;
+    }
+    if (!ids.isEmpty()) {
+        Placement placement = co_await readPlacementFile(fs, folder);
+        if (isPlaced(placement, record.id))
+            placement = joinSheets(placement, {record.id}, ids);
+        else
+            placement.unsorted += ids;
+        co_await writePlacementFile(fs, folder, placement);
+    }
+    co_return ids;
+}
 
 QCoro::Task<ReadBackReport> importExternalEdits(FileAccess &fs, QString folder, LoadSheet load, SaveSheet save,
                                                 qint64 now, IdSource newId) {

@@ -28,4 +28,10 @@ struct ReadBackReport {
 QCoro::Task<ReadBackReport> importExternalEdits(FileAccess &fs, QString folder, LoadSheet load, SaveSheet save,
                                                 qint64 now = nowMs(), IdSource newId = randomId);
 
+// Lays the text onto the sheet `record` and saves it as a new version of it (its `variantOf` set,
+// completed `now`). Text beyond one sheet is never cut off: it continues on new sheets placed right
+// after this one, the whole glued into one stack. Answers the ids of the sheets added.
+QCoro::Task<QStringList> remakeSheetFromText(FileAccess &fs, QString folder, SheetRecord record, QString text,
+                                             SaveSheet save, qint64 now, IdSource newId);
+
 } // namespace qf

@@ -8,8 +8,8 @@ PersistError::PersistError(QString path, QString message, QString cause, bool ne
     : StorageError(std::move(message)), m_path(std::move(path)), m_cause(std::move(cause)), m_needsFolder(needsFolder) {}
 
 DamagedSheet::DamagedSheet(QString folder, QString sheetId, QString path, QString message, QString cause,
-                           bool restorable)
+                           SheetRestore from)
     : PersistError(std::move(path), std::move(message), std::move(cause)), m_folder(std::move(folder)),
-      m_sheetId(std::move(sheetId)), m_restorable(restorable) {}
+      m_sheetId(std::move(sheetId)), m_from(from) {}
 
 } // namespace qf

@@ -49,20 +49,25 @@ public:
     using PersistError::PersistError;
 };
 
-// A sheet left out because its file cannot be read, told once: the frame offers to restore it from its
-// newest revision when it has one.
+// What can bring back a damaged sheet, best first: its newest revision, the text its Markdown file
+// holds, a copy of its file in the book's trash; or nothing.
+enum class SheetRestore { None, Revision, Mirror, Trash };
+
+// A sheet left out because its file cannot be read, told once each time its book is opened: the frame
+// offers to restore it when anything can.
 class DamagedSheet : public PersistError {
 public:
-    DamagedSheet(QString folder, QString sheetId, QString path, QString message, QString cause, bool restorable);
+    DamagedSheet(QString folder, QString sheetId, QString path, QString message, QString cause, SheetRestore from);
 
     const QString &folder() const { return m_folder; }
     const QString &sheetId() const { return m_sheetId; }
-    bool restorable() const { return m_restorable; }
+    SheetRestore restoreFrom() const { return m_from; }
+    bool restorable() const { return m_from != SheetRestore::None; }
 
 private:
     QString m_folder;
     QString m_sheetId;
-    bool m_restorable;
+    SheetRestore m_from;
 };
 
 } // namespace qf

@@ -106,10 +106,12 @@ Placement placementFromJson(const Json &value) {
     Placement placement;
     if (value.is_null()) return placement;
     const Json &in = objectOf(value, "placement");
-    if (const Json *byScene = field(in, "byScene"); byScene && byScene->is_object())
-        for (const auto &[sceneId, sheets] : byScene->items())
-            placement.byScene.append({textFromUtf8(sceneId), textList(sheets)});
-    placement.unsorted = textList(in, "unsorted");
+    if (const Json *byScene = recordMap(field(in, "byScene"), "byScene"))
+        for (const auto &[sceneId, sheets] : byScene->items()) {
+            const Json *list = recordList(&sheets, "byScene entry");
+            placement.byScene.append({textFromUtf8(sceneId), list ? textList(*list) : QStringList()});
+        }
+    if (const Json *unsorted = recordList(field(in, "unsorted"), "unsorted")) placement.unsorted = textList(*unsorted);
     return placement;
 }
 
@@ -122,8 +124,8 @@ Json journalToJson(const QList<JournalEntry> &entries) {
 
 std::optional<QList<JournalEntry>> journalFromJson(const Json &value) {
     if (value.is_null()) return std::nullopt;
-    const Json *list = field(objectOf(value, "journal"), "entries");
-    if (!list || !list->is_array()) return std::nullopt;
+    const Json *list = recordList(field(objectOf(value, "journal"), "entries"), "entries");
+    if (!list) return std::nullopt;
     QList<JournalEntry> entries;
     for (const Json &entry : *list)
         if (entry.is_object())

@@ -58,10 +58,10 @@ Desk deskFromJson(const Json &value) {
     Desk desk;
     if (value.is_null()) return desk;
     const Json &in = objectOf(value, "desk");
-    if (const Json *items = field(in, "items"); items && items->is_array())
+    if (const Json *items = recordList(field(in, "items"), "items"))
         for (const Json &item : *items)
             if (item.is_object()) desk.items.append(deskItemFromJson(item));
-    if (const Json *links = field(in, "links"); links && links->is_array())
+    if (const Json *links = recordList(field(in, "links"), "links"))
         for (const Json &link : *links)
             if (link.is_object())
                 desk.links.append({text(link, "id"), text(link, "fromId"), text(link, "toId"), text(link, "fromSide"),

@@ -99,17 +99,19 @@ Placement placementFrom(element value) {
     if (value.is_null()) return placement;
     const auto [byScene, unsorted] =
         fieldsOf(objectOf(value, "placement"), std::array<std::string_view, 2>{"byScene", "unsorted"});
-    if (const std::optional<object> scenes = objectIn(byScene))
-        for (const auto &[sceneId, sheets] : membersOf(*scenes))
-            placement.byScene.append({textFromUtf8(sceneId), textList(Field(sheets))});
-    placement.unsorted = textList(unsorted);
+    if (const std::optional<object> scenes = recordMap(byScene, "byScene"))
+        for (const auto &[sceneId, sheets] : membersOf(*scenes)) {
+            const Field list = recordList(Field(sheets), "byScene entry") ? Field(sheets) : Field();
+            placement.byScene.append({textFromUtf8(sceneId), textList(list)});
+        }
+    if (recordList(unsorted, "unsorted")) placement.unsorted = textList(unsorted);
     return placement;
 }
 
 std::optional<QList<JournalEntry>> journalFrom(element value) {
     if (value.is_null()) return std::nullopt;
     const auto [list] = fieldsOf(objectOf(value, "journal"), std::array<std::string_view, 1>{"entries"});
-    const std::optional<simdjson::dom::array> stored = listOf(list);
+    const std::optional<simdjson::dom::array> stored = recordList(list, "entries");
     if (!stored) return std::nullopt;
     QList<JournalEntry> entries;
     for (element entry : *stored) {
@@ -146,10 +148,10 @@ Desk deskFrom(element value) {
     Desk desk;
     if (value.is_null()) return desk;
     const auto [items, links] = fieldsOf(objectOf(value, "desk"), std::array<std::string_view, 2>{"items", "links"});
-    if (const std::optional<simdjson::dom::array> list = listOf(items))
+    if (const std::optional<simdjson::dom::array> list = recordList(items, "items"))
         for (element item : *list)
             if (item.is_object()) desk.items.append(deskItemFrom(item));
-    if (const std::optional<simdjson::dom::array> list = listOf(links))
+    if (const std::optional<simdjson::dom::array> list = recordList(links, "links"))
         for (element link : *list) {
             object in;
             if (link.get(in)) continue;

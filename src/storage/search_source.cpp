@@ -1,5 +1,6 @@
 #include "storage/search_source.h"
 
+#include "storage/json_read.h"
 #include "storage/persist_error.h"
 #include "storage/record_read.h"
 #include "storage/workspace_paths.h"
@@ -46,6 +47,9 @@ SearchScan scanSearchable(FolderWatch &watch, const QString &root, const QString
         scan.sheetIds = placedSheetIds(records.order);
         scan.sheets = SheetCache::scan(watch, root, folder, scan.sheetIds, sheets);
         scan.records = std::move(records);
+    } catch (const DamagedFile &) {
+        // A damaged record is mended as opening the book mends it, by reading the book anew.
+        return SearchScan{};
     } catch (...) {
         scan.failure = std::current_exception();
     }

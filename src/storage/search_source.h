@@ -29,8 +29,8 @@ struct SearchRecords {
 };
 
 struct SearchScan {
-    // None when a record file is missing, not a plain file, or holds no book: the book is then read
-    // the ordinary way, which makes up for what is missing.
+    // None when a record file is missing, not a plain file, damaged, or holds no book: the book is then
+    // read the ordinary way, which makes up for what is missing and mends what is damaged.
     std::optional<SearchRecords> records;
     QStringList sheetIds; // the placed sheets, in placement order
     SheetCache::Scan sheets;

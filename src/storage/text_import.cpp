@@ -72,6 +72,18 @@ QCoro::Task<void> appendToPlacement(FileAccess &fs, QString folder, std::optiona
     co_await writePlacementFile(fs, folder, placement);
 }
 
+// Takes the sheets out of the order again: those never saved, and the one whose save failed unless its
+// file was written all the same.
+QCoro::Task<void> unplaceUnwritten(FileAccess &fs, QString folder, QString failed, QStringList neverSaved) {
+    const QString path = recordFile(folder, sheetsFolder, failed);
+    const bool written = co_await fs.exists(path);
+    if (!written) neverSaved.prepend(failed);
+    if (neverSaved.isEmpty()) co_return;
+    Placement placement = co_await readPlacementFile(fs, folder);
+    for (const QString &id : neverSaved) unplace(placement, id);
+    co_await writePlacementFile(fs, folder, placement);
+}
+
 } // namespace
 
 QCoro::Task<QStringList> importPlainText(FileAccess &fs, QString folder, QString fileName, QString text,
@@ -91,29 +103,31 @@ QCoro::Task<QStringList> importPlainText(FileAccess &fs, QString folder, QString
     const std::optional<QString> stackId = sheets.size() >= 2 ? std::optional(newId()) : std::nullopt;
     const QList<SheetRecord> records = textSheetRecords(sheets, chapterId, stackId, now, newId);
 
-    // The placement takes the sheets batch by batch as they are written, and a failed write still
-    // places those written before it: no sheet is left that no list holds.
+    // Each batch of sheets is placed before it is written: a program stopped in between leaves an entry
+    // whose file is missing, which reads as absent, but never a sheet that no list holds.
     QStringList ids;
-    QStringList batch;
     std::exception_ptr failure;
-    for (const SheetRecord &record : records) {
-        try {
-            co_await save(record);
-        } catch (...) {
-            failure = std::current_exception();
-            break;
-        }
-        batch << record.id;
-        if (progress) progress(int(ids.size() + batch.size()), int(records.size()));
-        if (batch.size() < importBatchSize && ids.size() + batch.size() < records.size()) continue;
+    for (qsizetype start = 0; start < records.size() && !failure; start += importBatchSize) {
+        QStringList batch;
+        for (const SheetRecord &record : records.mid(start, importBatchSize)) batch << record.id;
         co_await appendToPlacement(fs, folder, chapterId, batch);
-        ids += batch;
-        batch.clear();
+        for (const SheetRecord &record : records.mid(start, importBatchSize)) {
+            try {
+                co_await save(record);
+            } catch (...) {
+                failure = std::current_exception();
+                break;
+            }
+            ids << record.id;
+            if (progress) progress(int(ids.size()), int(records.size()));
+        }
+        if (!failure) continue;
+        const qsizetype failedAt = ids.size() - start;
+        const QString failed = batch.at(failedAt);
+        const QStringList neverSaved = batch.mid(failedAt + 1);
+        co_await unplaceUnwritten(fs, folder, failed, neverSaved);
     }
-    if (failure) {
-        if (!batch.isEmpty()) co_await appendToPlacement(fs, folder, chapterId, batch);
-        std::rethrow_exception(failure);
-    }
+    if (failure) std::rethrow_exception(failure);
     // The book's order may have been saved from memory between two batches, without the sheets
     // placed before: they go back.
     co_await appendToPlacement(fs, folder, chapterId, ids);

@@ -29,13 +29,13 @@ QCoro::Task<void> writePlacementFile(FileAccess &fs, QString folder, Placement p
 // Told after each sheet written: how many are written, of how many.
 using ImportProgress = std::function<void(int written, int total)>;
 
-// Sheets written between two writes of the placement during an import.
+// Sheets placed by one write of the placement during an import.
 constexpr int importBatchSize = 10;
 
 // Turns a chosen text file into sheets: the original is kept untouched in "Импорт/Оригиналы", a ".md"
 // file loses its front matter, the text is laid onto sheets (one stack when there are several) on the
-// storage worker, and the sheets are written and appended to the chapter, or to the unsorted sheets,
-// in batches; then the mirror is rewritten. Answers the new sheets' ids. A text too long to lay out
+// storage worker, and the sheets are appended to the chapter, or to the unsorted sheets, and written,
+// in batches, each batch placed before its sheets are written; then the mirror is rewritten. Answers the new sheets' ids. A text too long to lay out
 // fails before anything but the original is written.
 QCoro::Task<QStringList> importPlainText(FileAccess &fs, QString folder, QString fileName, QString text,
                                          std::optional<QString> chapterId, SaveSheet save, RewriteMirror rewriteMirror,

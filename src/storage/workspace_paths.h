@@ -13,6 +13,7 @@ inline constexpr QStringView libraryFile = u"library.json";
 inline constexpr QStringView bookkeepingFolder = u".typewriter";
 inline constexpr QStringView bookRecordFile = u"project.json";
 inline constexpr QStringView oldBookRecord = u"book.json"; // at the top of a book folder of an earlier version
+inline constexpr QStringView oldJournalText = u"journal.md"; // the same
 inline constexpr QStringView outlineFile = u"structure.json";
 inline constexpr QStringView placementFile = u"order.json";
 inline constexpr QStringView deskFile = u"desk.json";

@@ -65,6 +65,7 @@ QCoro::Task<void> WorkspaceStore::writeRecordText(QString path, QString text, Hi
     }
     const QString folder = path.left(slash);
     co_await checkedWrite(m_fs, folder, path, text, kind, &m_checksums);
+    co_await keepLastGoodCopy(path, text);
 }
 
 void WorkspaceStore::report(std::exception_ptr failure) const { reportFailure(m_onError, failure); }

@@ -4,9 +4,11 @@
 #include "model/manuscript/book.h"
 #include "model/manuscript/outline.h"
 #include "model/manuscript/placement.h"
+#include "model/manuscript/record_rebuild.h"
 #include "storage/cut_record.h"
 #include "storage/file_access.h"
 #include "storage/integrity.h"
+#include "storage/last_good_copy.h"
 #include "storage/library_index.h"
 #include "storage/mirror_memo.h"
 #include "storage/pass_line.h"
@@ -27,6 +29,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -110,10 +113,11 @@ public:
     QCoro::Task<std::optional<SheetRecord>> loadSheet(QString folder, QString sheetId);
     // Answers the record as saved: a changed text sets its `variantOf`.
     QCoro::Task<SheetRecord> saveSheet(QString folder, SheetRecord record, bool mirrors = false);
-    // A sheet that cannot be read is left out, here and wherever sheets are read, and reported once as
-    // a DamagedSheet.
+    // A sheet that cannot be read is left out, here and wherever sheets are read, and reported as a
+    // DamagedSheet once each time its book is opened.
     QCoro::Task<QList<SheetRecord>> loadAllSheets(QString folder, Placement order);
-    // The sheet as its newest revision holds it; the damaged file goes to the book's trash first.
+    // The damaged sheet as its newest revision holds it, else as its Markdown file holds its text, else
+    // as the newest copy in the book's trash holds it; the damaged file goes to the trash first.
     QCoro::Task<SheetRecord> restoreSheet(QString folder, QString sheetId);
     // The same sheets without their grids, with their texts; files unchanged since last read are not
     // read again.
@@ -160,6 +164,7 @@ private:
     QCoro::Task<std::optional<Book>> newestArchivedBook(QString folder);
     QCoro::Task<void> writeRecord(QString path, Json value, HistoryKind kind = HistoryKind::Json);
     QCoro::Task<void> writeRecordText(QString path, QString text, HistoryKind kind);
+    QCoro::Task<void> keepLastGoodCopy(QString path, QString text);
     QCoro::Task<void> saveBookRecord(QString folder, QStringView file, Json record, bool mirrors);
     static QCoro::Task<void> runSavePass(std::weak_ptr<WorkspaceStore> store);
     QCoro::Task<void> savePass();
@@ -172,6 +177,29 @@ private:
     QCoro::Task<std::optional<Book>> readBook(QString folder);
     QCoro::Task<Outline> readStructure(QString folder);
     QCoro::Task<Placement> readOrder(QString folder);
+
+    // Small records that are damaged are mended as they are read (workspace_store_mending.cpp).
+    // A record's new text, and how it was come by.
+    struct Rebuilt {
+        QString text;
+        QString how;
+    };
+    // The bytes of the record of the book (none when it is missing), mended first when damaged.
+    QCoro::Task<std::optional<QByteArray>> soundRecordBytes(QString folder, SmallRecord record);
+    QCoro::Task<std::optional<QByteArray>> mendInTurn(QString folder, SmallRecord record);
+    QCoro::Task<Rebuilt> rebuilt(QString folder, SmallRecord record);
+    QCoro::Task<std::optional<Rebuilt>> lastGoodCopy(QString path, SmallRecord record);
+    QCoro::Task<void> putBack(QString keptAs, QString path);
+    QCoro::Task<Rebuilt> rebuiltBook(QString folder);
+    QCoro::Task<Rebuilt> rebuiltOutline(QString folder);
+    QCoro::Task<Rebuilt> rebuiltOrder(QString folder);
+    QCoro::Task<Rebuilt> rebuiltDesk(QString folder);
+    QCoro::Task<Rebuilt> rebuiltJournal(QString folder);
+    QCoro::Task<QStringList> sheetFileIds(QString folder);
+    QCoro::Task<QList<SheetTrace>> sheetTraces(QString folder, QStringList ids);
+    QCoro::Task<QStringList> heldElsewhere(QString folder);
+    QCoro::Task<Placement> placeUnlistedSheets(QString folder, Placement order, Desk desk,
+                                               std::optional<QString> liveSheet);
     QCoro::Task<void> reportUnfinishedSave(QString folder);
     QCoro::Task<bool> readBackOutsideEdits(QString folder);
     QCoro::Task<bool> readBackInTurn(QString folder);
@@ -183,6 +211,7 @@ private:
     QCoro::Task<QList<SheetSummary>> readSummariesOf(QString folder, QStringList ids, QStringList *damagedIds);
     QCoro::Task<void> tellDamaged(QString folder, QList<SheetCache::Damage> damaged);
     QCoro::Task<std::optional<SheetRecord>> newestRevision(QString folder, QString sheetId);
+    QCoro::Task<SheetRestore> restoreSourceOf(QString folder, QString sheetId);
     QCoro::Task<std::optional<SearchableBook>> readSearchable(LibraryEntry entry);
     QCoro::Task<std::optional<SearchableBook>> readSearchableAnew(QString folder);
     void report(std::exception_ptr failure) const;
@@ -207,7 +236,9 @@ private:
     ChecksumMemo m_checksums;
     QHash<QString, bool> m_visits;        // sheet id -> a revision was kept in this visit
     QHash<QString, quint64> m_sheetWrites; // sheet file -> number of the latest write begun
-    QSet<QString> m_damageTold;            // damaged sheet files and order entries already reported
+    QSet<QString> m_damageTold;            // damaged sheet files and order entries reported since the book opened
+    std::map<QString, PassLine> m_mendTurns; // by record path: one mending at a time
+    QHash<QString, QString> m_lastGood;      // last good copy -> SHA-256 of the text this store wrote there
 };
 
 } // namespace qf

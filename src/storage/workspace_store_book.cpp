@@ -4,6 +4,7 @@
 #include "storage/json_read.h"
 #include "storage/mirror_names.h"
 #include "storage/mirror_read_back.h"
+#include "storage/mirror_traces.h"
 #include "storage/mirror_write.h"
 #include "storage/record_json.h"
 #include "storage/record_read.h"
@@ -40,12 +41,14 @@ QCoro::Task<std::optional<OpenBook>> WorkspaceStore::loadBook(QString bookId) {
     if (!entry) co_return std::nullopt;
     const QString folder = entry->folderName;
 
+    // Each opening names every damaged sheet again.
+    m_damageTold.removeIf([prefix = folder + u'/'](const QString &told) { return told.startsWith(prefix); });
     co_await maybeMigrateBook(folder);
     const std::optional<Book> book = co_await readBook(folder);
     if (!book) co_return std::nullopt;
     OpenBook open{*entry, *book, {}, {}, {}, {}};
     open.structure = co_await readStructure(folder);
-    open.order = co_await readPlacementFile(m_fs, folder);
+    open.order = co_await readOrder(folder);
     const QList<LegacyNote> notes = co_await loadNotes(folder);
     open.desk = co_await loadDesk(folder, notes);
     open.journal = co_await loadJournal(folder);
@@ -53,14 +56,21 @@ QCoro::Task<std::optional<OpenBook>> WorkspaceStore::loadBook(QString bookId) {
 
     co_await reportUnfinishedSave(folder);
     const bool placementChanged = co_await readBackOutsideEdits(folder);
-    if (placementChanged) open.order = co_await readPlacementFile(m_fs, folder);
+    if (placementChanged) open.order = co_await readOrder(folder);
+    open.order = co_await placeUnlistedSheets(folder, open.order, open.desk, open.book.lastPlace.sheetId);
     co_return open;
 }
 
 QCoro::Task<Outline> WorkspaceStore::readStructure(QString folder) {
     const QString path = twRel(folder, outlineFile);
-    const std::optional<QByteArray> stored = co_await readRecordBytes(m_fs, path);
+    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, SmallRecord::Outline);
     co_return outlineFromText(path, stored);
+}
+
+QCoro::Task<Placement> WorkspaceStore::readOrder(QString folder) {
+    const QString path = twRel(folder, placementFile);
+    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, SmallRecord::Order);
+    co_return placementFromText(path, stored);
 }
 
 // What is found here is reported; it never stops the book from opening.
@@ -182,16 +192,30 @@ QCoro::Task<void> WorkspaceStore::writeMirrorsInTurn(QString folder) {
     if (!book) co_return;
     MirrorBook source{folder, *book, {}, {}, {}, {}, {}, {}};
     source.outline = co_await readStructure(folder);
-    source.placement = co_await readPlacementFile(m_fs, folder);
+    source.placement = co_await readOrder(folder);
     source.journal = co_await loadJournal(folder);
     source.desk = co_await loadDesk(folder);
     QStringList damaged;
     const QList<SheetSummary> sheets = co_await readSummaries(folder, source.placement, &damaged);
-    // The mirror file of a damaged sheet is not written as an empty sheet: it goes to the trash.
-    for (const QString &id : damaged) unplace(source.placement, id);
     for (const SheetSummary &sheet : sheets) {
         source.sheets.append(sheet.head);
         source.texts.insert(sheet.head.id, sheet.text);
+    }
+    // The Markdown file of a damaged sheet keeps the text it holds, from which the sheet can be
+    // restored; without one, the sheet is not written as an empty sheet, and its file goes to the trash.
+    for (const QString &id : damaged) {
+        const std::optional<MirroredSheet> mirrored = co_await readMirroredSheet(m_fs, folder, id);
+        if (!mirrored) {
+            unplace(source.placement, id);
+            continue;
+        }
+        SheetRecord head;
+        head.id = id;
+        head.createdAt = mirrored->createdAt.value_or(0);
+        head.sceneId = mirrored->sceneId;
+        head.stackId = mirrored->stackId;
+        source.sheets.append(head);
+        source.texts.insert(id, mirrored->text);
     }
     ensureOpen();
     const MirrorOptions options{m_gitMarkdownExport};
@@ -210,7 +234,13 @@ QCoro::Task<QStringList> WorkspaceStore::importPlainText(QString folder, QString
     ensureOpen();
     const SaveSheet save = [this, folder](SheetRecord record) { return saveSheetQuietly(folder, std::move(record)); };
     const RewriteMirror rewrite = [this, folder] { return writeMirrors(folder); };
-    co_return co_await qf::importPlainText(m_fs, folder, fileName, text, chapterId, save, rewrite, progress);
+    const QStringList ids = co_await qf::importPlainText(m_fs, folder, fileName, text, chapterId, save, rewrite, progress);
+    if (ids.isEmpty()) co_return ids;
+    // The import writes the order by itself: its last good copy follows, with the sheets placed.
+    const QString order = twRel(folder, placementFile);
+    const QString written = co_await m_fs.read(order);
+    co_await keepLastGoodCopy(order, written);
+    co_return ids;
 }
 
 } // namespace qf

@@ -34,7 +34,7 @@ QCoro::Task<std::optional<Book>> WorkspaceStore::loadBookMeta(QString bookId) {
 
 QCoro::Task<std::optional<Book>> WorkspaceStore::readBook(QString folder) {
     const QString path = twRel(folder, bookRecordFile);
-    const std::optional<QByteArray> stored = co_await readRecordBytes(m_fs, path);
+    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, SmallRecord::Book);
     co_return bookFromText(path, stored);
 }
 

@@ -14,7 +14,6 @@
 namespace qf {
 namespace {
 
-constexpr QStringView oldJournalText = u"journal.md";
 constexpr QStringView legacyNotesFolder = u"material";
 
 template <class Record, class Key>
@@ -72,7 +71,7 @@ QCoro::Task<void> WorkspaceStore::saveDesk(QString folder, Desk desk, bool mirro
 QCoro::Task<QList<JournalEntry>> WorkspaceStore::loadJournal(QString folder) {
     const auto lease = shared_from_this();
     const QString path = twRel(folder, journalFile);
-    const std::optional<QByteArray> stored = co_await readRecordBytes(m_fs, path);
+    const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, SmallRecord::Journal);
     if (std::optional<QList<JournalEntry>> entries = journalFromText(path, stored)) {
         sortNewestFirst(*entries, [](const JournalEntry &entry) { return entry.createdAt; });
         co_return *entries;
@@ -110,7 +109,7 @@ QCoro::Task<Desk> WorkspaceStore::loadDesk(QString folder, std::optional<QList<L
     Desk desk;
     const bool present = co_await m_fs.exists(path);
     if (present) {
-        const QByteArray stored = co_await readRequiredBytes(m_fs, path);
+        const std::optional<QByteArray> stored = co_await soundRecordBytes(folder, SmallRecord::Desk);
         desk = deskFromText(path, stored);
     } else {
         QList<LegacyNote> legacy;

@@ -55,7 +55,7 @@ QCoro::Task<std::optional<SearchableBook>> WorkspaceStore::readSearchableAnew(QS
     if (!book) co_return std::nullopt;
     SearchableBook searchable{*book, {}, {}, {}};
     searchable.structure = co_await readStructure(folder);
-    const Placement order = co_await readPlacementFile(m_fs, folder);
+    const Placement order = co_await readOrder(folder);
     searchable.desk = co_await loadDesk(folder);
     searchable.sheets = co_await loadSheetSummaries(folder, order);
     co_return searchable;

@@ -1,6 +1,5 @@
 #include "storage/workspace_store.h"
 
-#include "storage/json_fields.h"
 #include "storage/json_read.h"
 #include "storage/record_json.h"
 #include "storage/sheet_record_read.h"
@@ -112,62 +111,6 @@ QCoro::Task<QList<SheetSummary>> WorkspaceStore::readSummariesOf(QString folder,
         for (const SheetCache::Damage &damage : found.damaged) damagedIds->append(damage.sheetId);
     co_await tellDamaged(folder, found.damaged);
     co_return std::move(found.sheets);
-}
-
-QCoro::Task<void> WorkspaceStore::tellDamaged(QString folder, QList<SheetCache::Damage> damaged) {
-    for (const SheetCache::Damage &damage : damaged) {
-        const QString told = damage.file.path() + u'\n' + damage.sheetId;
-        if (m_damageTold.contains(told)) continue;
-        m_damageTold.insert(told);
-        const bool usable = isFileId(damage.sheetId);
-        std::optional<SheetRecord> revision;
-        if (usable) revision = co_await newestRevision(folder, damage.sheetId);
-        const QString advice = revision ? QStringLiteral("; the sheet is left out and its last revision can be restored")
-                               : usable ? QStringLiteral("; the sheet is left out and has no revision to restore")
-                                        : QString();
-        if (m_onError)
-            m_onError(DamagedSheet(folder, damage.sheetId, damage.file.path(), damage.file.message() + advice,
-                                  damage.file.cause(), revision.has_value()));
-    }
-}
-
-// The sheet as the revision saved last holds it; revisions that cannot be read are passed over.
-QCoro::Task<std::optional<SheetRecord>> WorkspaceStore::newestRevision(QString folder, QString sheetId) {
-    const QString revisions = twRel(folder, revisionsFolder, sheetId);
-    const bool present = co_await m_fs.exists(revisions);
-    if (!present) co_return std::nullopt;
-    const QList<ListEntry> entries = co_await m_fs.list(revisions);
-    std::optional<SheetRecord> newest;
-    qint64 newestAt = 0;
-    for (const ListEntry &entry : entries) {
-        if (entry.is_dir || !entry.name.endsWith(QStringLiteral(".json"))) continue;
-        try {
-            const QString path = revisions + u'/' + entry.name;
-            const Json stored = co_await readJsonRequired(m_fs, path);
-            const qint64 savedAt = stored.is_object() ? json_fields::time(stored, "savedAt") : 0;
-            const Json *sheet = stored.is_object() ? json_fields::field(stored, "sheet") : nullptr;
-            std::optional<SheetRecord> record = sheet ? sheetRecordFromJson(*sheet) : std::nullopt;
-            if (record && record->id == sheetId && (!newest || savedAt >= newestAt)) {
-                newest = std::move(record);
-                newestAt = savedAt;
-            }
-        } catch (const std::exception &) {
-            continue;
-        }
-    }
-    co_return newest;
-}
-
-QCoro::Task<SheetRecord> WorkspaceStore::restoreSheet(QString folder, QString sheetId) {
-    const auto lease = shared_from_this();
-    ensureOpen();
-    const QString path = recordFile(folder, sheetsFolder, sheetId);
-    const std::optional<SheetRecord> revision = co_await newestRevision(folder, sheetId);
-    if (!revision) throw PersistError(path, QStringLiteral("this sheet has no revision to restore"));
-    co_await moveToTrash(m_fs, folder, path);
-    m_sheets.forget(folder, sheetId);
-    m_damageTold.remove(path + u'\n' + sheetId);
-    co_return co_await saveSheet(folder, *revision, true);
 }
 
 } // namespace qf

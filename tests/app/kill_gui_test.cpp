@@ -1,19 +1,24 @@
 // The program killed while a writer types, again and again: every file stays whole, no filed sheet
-// leaves the order, and every key typed more than half a second before the kill is on its sheet.
+// leaves the order, and every key typed more than half a second before the kill is on its sheet. And
+// killed while it imports a long text: no sheet it wrote is left in no list.
 #include "program_path.h"
 #include "shell/platform/json.h"
 #include "storage/file_access.h"
 #include "storage/integrity.h"
 #include "storage/storage_worker.h"
 #include "storage/workspace_paths.h"
+#include "storage/json_read.h"
+#include "storage/record_json.h"
 #include "storage/workspace_store.h"
 #include "support/await_task.h"
+#include "support/qt_print.h"
 
 #include <QDateTime>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -160,6 +165,83 @@ TEST_F(KillTest, KilledWhileTypingTheProgramKeepsEveryFileAndEveryKeyButTheLastH
     }
     EXPECT_GE(kills, 5);
     std::printf("kills: %d, strikes typed: %lld\n", kills, qint64(readStrikeLog(log).size()));
+}
+
+// The first line number of a sheet of the imported text ("Line 12: …"), or -1.
+int firstLineNumber(const SheetRecord &sheet) {
+    static const QRegularExpression line(QStringLiteral("Line (\\d+):"));
+    const QRegularExpressionMatch found = line.match(sheetText(sheet.sheet));
+    return found.hasMatch() ? found.captured(1).toInt() : -1;
+}
+
+TEST_F(KillTest, KilledWhileImportingTheProgramLeavesNoSheetInNoList) {
+    store = awaitTask(WorkspaceStore::open(workspace.path(), worker, [](const StorageError &) {}));
+    const QString chapter = QStringLiteral("chapter-1");
+    awaitTask(store->saveStructure(folder, {{chapter, QStringLiteral("scene"), QStringLiteral("One"), {}, {},
+                                             std::nullopt, 0}}));
+    store->close();
+    store.reset();
+    // About 2 MB, as the novel that showed the fault.
+    QStringList lines;
+    for (int i = 1; i <= 30000; ++i)
+        lines << QStringLiteral("Line %1: the night fell over a quiet harbour and the lamps burned low.").arg(i);
+    const QString text = logs.filePath(QStringLiteral("novel.txt"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines.join(u'\n').toUtf8());
+    }
+    const QDir sheetsDir(workspace.path() + u'/' + twRel(folder, sheetsFolder));
+    const auto sheetFiles = [&sheetsDir] {
+        QStringList ids;
+        for (const QString &name : sheetsDir.entryList({QStringLiteral("*.json")}, QDir::Files)) ids << name.chopped(5);
+        return ids;
+    };
+
+    QRandomGenerator random(1813);
+    for (int kill = 1; kill <= 4; ++kill) {
+        SCOPED_TRACE(kill);
+        const QStringList before = sheetFiles();
+        std::unique_ptr<QProcess> run(typist({QStringLiteral("import"), workspace.path(), dataHome.path(), bookId, text,
+                                              chapter}));
+        ASSERT_TRUE(run->waitForStarted(30000));
+        // Killed once it writes sheets, at a moment of its own.
+        QElapsedTimer waited;
+        waited.start();
+        while (sheetFiles().size() <= before.size() && waited.elapsed() < 60000) QTest::qWait(20);
+        ASSERT_GT(sheetFiles().size(), before.size()) << "no sheet written in a minute";
+        QTest::qWait(random.bounded(2000));
+        ASSERT_EQ(run->state(), QProcess::Running) << "the import ended before its kill";
+        ::kill(pid_t(run->processId()), SIGKILL);
+        ASSERT_TRUE(run->waitForFinished(30000));
+        expectEveryJsonFileWhole();
+
+        // As the files stand: every sheet file is named by the order, or was there before.
+        FileAccess fs(workspace.path(), worker);
+        const Placement order = placementFromJson(awaitTask(readJson(fs, twRel(folder, placementFile), Json())));
+        QStringList unlisted;
+        for (const QString &id : sheetFiles())
+            if (!isPlaced(order, id)) unlisted << id;
+        EXPECT_EQ(unlisted, QStringList());
+
+        // The run's sheets stand in the chapter in the sequence of the text.
+        store = awaitTask(WorkspaceStore::open(workspace.path(), worker, [](const StorageError &) {}));
+        int lastLine = 0;
+        int written = 0;
+        for (const QString &id : order.sheetsOf(chapter)) {
+            if (before.contains(id)) continue;
+            const std::optional<SheetRecord> sheet = awaitTask(store->loadSheet(folder, id));
+            if (!sheet) continue; // placed, then killed before it was written
+            ++written;
+            const int line = firstLineNumber(*sheet);
+            EXPECT_GT(line, lastLine);
+            lastLine = line;
+        }
+        EXPECT_EQ(written, sheetFiles().size() - before.size());
+        store->close();
+        store.reset();
+        if (HasFailure()) break;
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // A writer at the machine, for the kill test: the real frame, store and typing loop on a workspace of
-// the test's, typing about 20 keys a second with returns and ejects until it is killed.
+// the test's, typing about 20 keys a second with returns and ejects until it is killed; or importing a
+// long text into a chapter of the book until it is killed.
 //
 //   crash_typist type    WORKSPACE DATA_HOME BOOK_ID LOG SEED   types; every strike that landed goes to LOG
+//   crash_typist import  WORKSPACE DATA_HOME BOOK_ID TEXT CHAPTER  imports the file TEXT into CHAPTER, exits 0
 //   crash_typist recover WORKSPACE DATA_HOME BOOK_ID             opens the book, leaves it saved, exits 0
 //
 // A log line is "<ms since epoch> <sheet id> <row> <col> <character>", written as the strike lands.
@@ -23,6 +25,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTimer>
 
@@ -107,10 +110,28 @@ QCoro::Task<void> recover(AppFrame &frame, QString bookId) {
     QCoreApplication::exit(opened && frame.screen() == AppFrame::Screen::Library ? 0 : 3);
 }
 
+// The import as the outline's "From a file" makes it, with the file already chosen.
+QCoro::Task<void> import(AppFrame &frame, QString bookId, QString textPath, QString chapterId) {
+    const bool opened = co_await frame.books().openBook(bookId, BookTarget::inSpace(spaceStructure));
+    QFile file(textPath);
+    if (!opened || !file.open(QIODevice::ReadOnly)) QCoreApplication::exit(3);
+    const ChosenText text{QFileInfo(textPath).fileName(), QString::fromUtf8(file.readAll())};
+    try {
+        co_await frame.books().importIntoOpenBook(bookId, text, chapterId, spaceStructure);
+        QCoreApplication::exit(0);
+    } catch (...) {
+        QCoreApplication::exit(4);
+    }
+}
+
 QCoro::Task<void> run(AppFrame &frame, QStringList args, std::unique_ptr<Typist> &typist) {
     co_await frame.start();
     if (args[1] == u"recover") {
         co_await recover(frame, args[4]);
+        co_return;
+    }
+    if (args[1] == u"import") {
+        co_await import(frame, args[4], args[5], args[6]);
         co_return;
     }
     typist = std::make_unique<Typist>(frame, args[4], args[5], args[6].toUInt());
@@ -124,8 +145,8 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quirefold"));
     const QStringList args = app.arguments();
-    if (args.size() < 5 || (args[1] == u"type" && args.size() < 7)) {
-        std::fprintf(stderr, "usage: crash_typist type|recover WORKSPACE DATA_HOME BOOK_ID [LOG SEED]\n");
+    if (args.size() < 5 || (args[1] != u"recover" && args.size() < 7)) {
+        std::fprintf(stderr, "usage: crash_typist type|import|recover WORKSPACE DATA_HOME BOOK_ID [LOG SEED|TEXT CHAPTER]\n");
         return 64;
     }
     qputenv("XDG_DATA_HOME", args[3].toUtf8());

@@ -1,6 +1,9 @@
 #include "store_fixture.h"
 
+#include "shell/platform/file_faults.h"
 #include "storage/mirror_names.h"
+
+#include <cerrno>
 
 #include <QDir>
 
@@ -150,8 +153,12 @@ TEST_F(DamagedSheetTest, ADamagedSheetIsLeftOutToldOnceAndRestoredFromItsLastRev
         }
 
         EXPECT_EQ(summaryIds(), QStringList{sound.id}); // the book opens, the sound sheet works
-        EXPECT_EQ(summaryIds(), QStringList{sound.id});
-        ASSERT_EQ(reported.size(), 1) << reported.join("\n").toStdString(); // told once
+        const std::optional<OpenBook> open = awaitTask(store->loadBook(book.id));
+        ASSERT_TRUE(open);
+        awaitTask(store->loadSheetSummaries(book.folderName, open->order));
+        awaitTask(store->loadSheetSummaries(book.folderName, open->order));
+        ASSERT_EQ(reported.size(), 2) << reported.join("\n").toStdString(); // told once at each opening
+        EXPECT_EQ(reported[0], reported[1]);
         EXPECT_TRUE(reported[0].startsWith(probe.told));
         EXPECT_TRUE(reported[0].endsWith("its last revision can be restored"));
         EXPECT_THROW(awaitTask(store->saveSheet(book.folderName, sheet)), DamagedFile); // never written over
@@ -170,23 +177,31 @@ TEST_F(DamagedSheetTest, ADamagedSheetIsLeftOutToldOnceAndRestoredFromItsLastRev
 
 TEST_F(DamagedSheetTest, AnIdThatCannotNameAFileIsLeftOutOfTheOrder) {
     Placement order;
-    order.unsorted = {"../../x", sound.id};
+    order.unsorted = {"../../x", sheet.id, sound.id};
     writeFile(twRel(book.folderName, placementFile), recordText(placementToJson(order)));
 
-    EXPECT_EQ(summaryIds(), QStringList{sound.id});
+    EXPECT_EQ(summaryIds(), (QStringList{sheet.id, sound.id}));
     ASSERT_EQ(reported.size(), 1);
     EXPECT_EQ(reported[0], "the order names a sheet \"../../x\" that cannot be a file name, so it is left out");
     EXPECT_EQ(awaitTask(store->loadSheet(book.folderName, "../../x")), std::nullopt);
     EXPECT_EQ(reported.size(), 1);
 }
 
-TEST_F(DamagedInputTest, ADamagedBookRecordKeepsItsCardAndItsArchiveCopyCanBeRestored) {
+// A damaged book record is mended as it is read (see record_mending_test); where the folder refuses
+// the mending, the library keeps the book's card, marked damaged.
+TEST_F(DamagedInputTest, ADamagedBookRecordThatCannotBeMendedKeepsItsCardAndItsArchiveCopyCanBeRestored) {
     const QString record = twRel(book.folderName, bookRecordFile);
     const QString whole = readFile(record);
     const QString cut = whole.left(whole.size() / 2);
     writeFile(record, cut);
+    const auto listUnmended = [this] {
+        file_faults::arm(file_faults::Step::Rename, 1, EACCES, 10);
+        QList<ListedBook> listed = awaitTask(store->listForHome());
+        file_faults::disarm();
+        return listed;
+    };
 
-    QList<ListedBook> listed = awaitTask(store->listForHome());
+    QList<ListedBook> listed = listUnmended();
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed[0].entry.id, book.id);
     ASSERT_TRUE(listed[0].damage);
@@ -198,7 +213,7 @@ TEST_F(DamagedInputTest, ADamagedBookRecordKeepsItsCardAndItsArchiveCopyCanBeRes
     writeFile(record, whole);
     awaitTask(store->backupBook(book.folderName));
     writeFile(record, cut);
-    listed = awaitTask(store->listForHome());
+    listed = listUnmended();
     ASSERT_EQ(listed.size(), 1);
     EXPECT_TRUE(listed[0].restorable);
 

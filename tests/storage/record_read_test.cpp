@@ -193,5 +193,41 @@ TEST(RecordFieldsReadTest, ReadsTheFieldsItFinds) {
     EXPECT_THROW(outlineFromText(path, QByteArray("{}")), DamagedFile);
 }
 
+// A list or a map a record is made of, of another kind, makes the record one of the wrong shape: read
+// as empty, it would be written back empty over what the file held. Missing or null, it reads as empty.
+TEST(RecordShapeReadTest, AListOfAnotherKindIsAWrongShapeAndAMissingOneIsEmpty) {
+    const struct {
+        QByteArray text;
+        std::function<void(const QString &, const QByteArray &)> read;
+        QString told; // empty: reads without a fault
+    } cases[] = {
+        {R"({"items":{"a":1},"links":"no"})", [](auto &at, auto &text) { deskFromText(at, text); },
+         "file is not a desk|items: not a list but object"},
+        {R"({"items":[],"links":"no"})", [](auto &at, auto &text) { deskFromText(at, text); },
+         "file is not a desk|links: not a list but string"},
+        {R"({"links":null})", [](auto &at, auto &text) { deskFromText(at, text); }, ""},
+        {R"({"entries":5})", [](auto &at, auto &text) { journalFromText(at, text); },
+         "file is not a journal|entries: not a list but number"},
+        {R"({"entries":null})", [](auto &at, auto &text) { journalFromText(at, text); }, ""},
+        {R"({"byScene":["c"]})", [](auto &at, auto &text) { placementFromText(at, text); },
+         "file is not a sheet order|byScene: not a map but array"},
+        {R"({"byScene":{"c":"s"}})", [](auto &at, auto &text) { placementFromText(at, text); },
+         "file is not a sheet order|byScene entry: not a list but string"},
+        {R"({"unsorted":{}})", [](auto &at, auto &text) { placementFromText(at, text); },
+         "file is not a sheet order|unsorted: not a list but object"},
+        {R"({"byScene":{"c":null},"unsorted":null})", [](auto &at, auto &text) { placementFromText(at, text); }, ""},
+    };
+    for (const auto &probe : cases) {
+        SCOPED_TRACE(probe.text.toStdString());
+        QString told;
+        try {
+            probe.read(path, probe.text);
+        } catch (const DamagedFile &error) {
+            told = error.message() + u'|' + error.cause();
+        }
+        EXPECT_EQ(told, probe.told);
+    }
+}
+
 } // namespace
 } // namespace qf::record_read_test

@@ -95,16 +95,20 @@ TEST_F(TextImport, ALongTextBecomesOneStackAppendedToTheChapterInOrder) {
     EXPECT_EQ(placement().unsorted, QStringList{"old-unsorted"});
 }
 
-// A long import places its sheets as it goes: quitting or failing midway leaves every written sheet
-// in a list, never a sheet file that nothing refers to.
-TEST_F(TextImport, ALongImportPlacesItsSheetsInBatchesAndKeepsThemWhenAWriteFails) {
+// A long import places its sheets as it goes, each batch before its sheets are written: quitting or
+// failing midway never leaves a sheet file that nothing refers to, and a failure takes the sheets not
+// written out of the order again.
+TEST_F(TextImport, ALongImportPlacesEachSheetBeforeWritingItAndKeepsThemWhenAWriteFails) {
     QStringList lines;
     for (int i = 1; i <= 30 * 64; ++i) lines << QString("Line %1").arg(i);
-    QList<int> placedWhenSaving;
+    QStringList unplacedWhenSaving;
+    QList<qsizetype> placedWhenSaving;
     QStringList told;
     int next = 0;
     const SaveSheet failingAt24 = [&](SheetRecord record) -> QCoro::Task<void> {
-        placedWhenSaving << int(placement().unsorted.size()) - 1;
+        const QStringList unsorted = placement().unsorted;
+        if (!unsorted.contains(record.id)) unplacedWhenSaving << record.id;
+        placedWhenSaving << unsorted.size() - 1;
         if (saved.size() == 23) throw StorageError("Read-only file system (os error 30)");
         saved.append(record);
         co_return;
@@ -119,13 +123,36 @@ TEST_F(TextImport, ALongImportPlacesItsSheetsInBatchesAndKeepsThemWhenAWriteFail
         EXPECT_EQ(error.message(), "Read-only file system (os error 30)");
     }
     ASSERT_EQ(saved.size(), 23);
+    EXPECT_EQ(unplacedWhenSaving, QStringList());
+    EXPECT_EQ(placedWhenSaving.value(0), 10); // one write of the order for each batch of ten
+    EXPECT_EQ(placedWhenSaving.value(10), 20);
     QStringList written{"old-unsorted"};
     for (const SheetRecord &record : saved) written << record.id;
     EXPECT_EQ(placement().unsorted, written);
-    EXPECT_EQ(placedWhenSaving.value(10), 10); // the first batch was placed before the eleventh sheet
-    EXPECT_EQ(placedWhenSaving.value(20), 20);
     EXPECT_EQ(told.first(), "1/30");
     EXPECT_EQ(told.last(), "23/30");
+}
+
+// A save may fail after its file was written (its checksum or history line failing): that sheet stays.
+TEST_F(TextImport, ASheetWhoseSaveFailedAfterItsFileWasWrittenStaysPlaced) {
+    QStringList lines;
+    for (int i = 1; i <= 3 * 64; ++i) lines << QString("Line %1").arg(i);
+    int next = 0;
+    const SaveSheet writtenThenFailing = [&](SheetRecord record) -> QCoro::Task<void> {
+        if (saved.size() == 1) {
+            const QString path = "Novel/.typewriter/sheets/" + record.id + ".json";
+            const QString json = "{}";
+            co_await fs.write(path, json);
+            throw StorageError("Input/output error (os error 5)");
+        }
+        saved.append(record);
+    };
+    EXPECT_THROW(awaitTask(importPlainText(fs, "Novel", "long.txt", lines.join("\n"), std::nullopt, writtenThenFailing,
+                                           []() -> QCoro::Task<void> { co_return; }, {}, importedAt,
+                                           [&next] { return QString("id-%1").arg(++next); })),
+                 StorageError);
+    // id-1 is the stack: id-2 was saved, id-3 was written when its save failed, id-4 never came.
+    EXPECT_EQ(placement().unsorted, (QStringList{"old-unsorted", "id-2", "id-3"}));
 }
 
 // The open book's order, saved from memory while the import runs, lacks the sheets placed so far.

@@ -309,9 +309,16 @@ TEST_F(WorkspaceStoreSheetsTest, SearchStopsAtFortyHits) {
 }
 
 TEST_F(WorkspaceStoreSheetsTest, ABlankSearchReadsNoBook) {
-    writeFile("Роман/.typewriter/project.json", "{ damaged");
+    // A damaged book record shows whether a book was read: reading it mends it, and says so.
+    const QString record = "Роман/.typewriter/project.json";
+    writeFile(record, "{ damaged");
+    reported.clear();
     EXPECT_TRUE(awaitTask(store->search("   ")).isEmpty());
-    EXPECT_THROW(awaitTask(store->search("a")), PersistError) << "a real search ends at the damaged book";
+    EXPECT_EQ(readFile(record), "{ damaged");
+    EXPECT_EQ(reported, QStringList());
+    awaitTask(store->search("a"));
+    EXPECT_NE(readFile(record), "{ damaged") << "a real search reads the book";
+    EXPECT_EQ(reported.size(), 1);
 }
 
 TEST_F(WorkspaceStoreSheetsTest, StatisticsCountThePlacedSheets) {

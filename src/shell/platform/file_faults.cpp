@@ -10,6 +10,7 @@ struct Plan {
     Step step = Step::Write;
     int nth = 0;
     int error = 0;
+    int times = 1;
     int seen = 0;
     bool struck = false;
 };
@@ -20,9 +21,9 @@ Plan plan;
 
 } // namespace
 
-void arm(Step step, int nth, int error) {
+void arm(Step step, int nth, int error, int times) {
     const std::lock_guard lock(planLock);
-    plan = {step, nth, error, 0, false};
+    plan = {step, nth, error, times, 0, false};
     armed = true;
 }
 
@@ -39,7 +40,9 @@ bool struck() {
 int faultFor(Step step) {
     if (!armed.load(std::memory_order_relaxed)) return 0;
     const std::lock_guard lock(planLock);
-    if (!armed || step != plan.step || ++plan.seen != plan.nth) return 0;
+    if (!armed || step != plan.step) return 0;
+    ++plan.seen;
+    if (plan.seen < plan.nth || plan.seen >= plan.nth + plan.times) return 0;
     plan.struck = true;
     return plan.error;
 }
