@@ -1,10 +1,12 @@
 // Importing a novel of 725 KB of plain text into a new book: the original kept, the text laid onto sheets,
 // every sheet written as every sheet is (checked, synced) and placed, the progress told after each one.
 // on_disk:0 keeps the workspace in memory (the store's own work); on_disk:1 on the disk, where every sync
-// waits for the device. The reference: the same sheets' records laid out and written plainly, once each,
-// in the same folder.
+// waits for the device. The reference: the same sheets' records laid out by the same streaming writer and
+// written plainly, once each, in the same folder.
 #include "bench_reference.h"
 #include "store_bench_books.h"
+
+#include "storage/sheet_record_write.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,8 +67,7 @@ void importNovel(benchmark::State &state) {
         for (const QString &id : ids) records.append(*bench::await(store->loadSheet(book.folderName, id)));
         clock.start();
         for (const SheetRecord &record : records)
-            bench::writePlain(folder->path(), QStringLiteral("reference/%1.json").arg(record.id),
-                              writeJson(sheetRecordToJson(record)));
+            bench::writePlain(folder->path(), QStringLiteral("reference/%1.json").arg(record.id), sheetRecordText(record));
         clock.stop(reference);
         store->close();
     }
