@@ -1,8 +1,8 @@
-// The bound book of a 300-sheet novel, every sheet in a chapter: the time from opening the space to its
-// first page painted (cold: a store just opened, which reads the sheet files), the memory the view
-// holds once scrolled through to the end, and a PDF of every typed page. Each figure stands beside a
-// same-run reference: reading and parsing one sheet file, the process's memory before the view, and
-// drawing the 300 sheet pictures.
+// The bound book of a 300-sheet novel and of a long one of 1000 sheets, every sheet in a chapter: the time
+// from opening the space to its first page painted (cold: a store just opened, which reads the sheet
+// files), the memory the view holds once scrolled through to the end, and a PDF of the 300 sheets' typed
+// pages. Each figure stands beside a same-run reference: reading and parsing one sheet file, the process's
+// memory before the view, and drawing the 300 sheet pictures.
 #include "store_bench_books.h"
 
 #include "book/book_screen.h"
@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 #include <unistd.h>
 
 namespace {
@@ -36,15 +38,18 @@ struct Novel {
     StorageWorker worker;
     Book book;
 
-    Novel() {
+    explicit Novel(int sheets) {
         const auto store = bench::openStore(folder->path(), worker);
-        book = bench::generateBook(*store, folder->path(), "Роман", "маяк", 100, true);
+        book = bench::generateBook(*store, folder->path(), "Роман", "маяк", 100, true, sheets);
     }
 };
 
-Novel &novel() {
-    static Novel generated;
-    return generated;
+// The novel of `sheets` sheets, made once a run.
+Novel &novel(int sheets) {
+    static std::map<int, std::unique_ptr<Novel>> made;
+    std::unique_ptr<Novel> &novel = made[sheets];
+    if (!novel) novel = std::make_unique<Novel>(sheets);
+    return *novel;
 }
 
 double residentMb() {
@@ -67,12 +72,13 @@ bool waitUntil(Done done) {
 
 // A book screen with the novel open on the bound space, through a store of its own.
 struct BoundScreen {
+    Novel &novel;
     std::shared_ptr<WorkspaceStore> store;
     std::shared_ptr<Discard> downloads = std::make_shared<Discard>();
     BookScreen screen;
     BookSession session{screen, {.downloads = downloads, .page = [] { return pageGeometry(cellWidthPx, lineHeightPx); }}};
 
-    BoundScreen() : store(bench::openStore(novel().folder->path(), novel().worker)) {
+    explicit BoundScreen(Novel &novel) : novel(novel), store(bench::openStore(novel.folder->path(), novel.worker)) {
         screen.resize(1280, 800);
         screen.show();
     }
@@ -80,7 +86,7 @@ struct BoundScreen {
         session.close();
         store->close();
     }
-    OpenBook load() { return *bench::await(store->loadBook(novel().book.id)); }
+    OpenBook load() { return *bench::await(store->loadBook(novel.book.id)); }
     void open(OpenBook book) { session.open(std::move(book), {}, store, spaceBound); }
     void open() { open(load()); }
     BoundPages *pages() const {
@@ -90,10 +96,11 @@ struct BoundScreen {
 };
 
 void firstPage(benchmark::State &state) {
-    novel();
+    Novel &novel = ::novel(int(state.range(0)));
+    double figureMs = 0;
     double referenceMs = 0;
     for (auto _ : state) {
-        BoundScreen bound;
+        BoundScreen bound(novel);
         OpenBook book = bound.load();
         QElapsedTimer timer;
         timer.start();
@@ -103,10 +110,11 @@ void firstPage(benchmark::State &state) {
             return;
         }
         bound.screen.grab();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        figureMs = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(figureMs / 1e3);
 
-        const QString path = novel().folder->path() + u'/' + recordFile(novel().book.folderName, sheetsFolder,
-                                                                       bound.session.openBook()->order.byScene[0].sheetIds[0]);
+        const QString path = novel.folder->path() + u'/' + recordFile(novel.book.folderName, sheetsFolder,
+                                                                     bound.session.openBook()->order.byScene[0].sheetIds[0]);
         timer.restart();
         QFile file(path);
         file.open(QIODevice::ReadOnly);
@@ -115,13 +123,14 @@ void firstPage(benchmark::State &state) {
         if (!summary) state.SkipWithError("reference sheet unreadable");
     }
     state.counters["ref_read_parse_one_sheet_ms"] = referenceMs;
+    state.counters["ratio"] = referenceMs > 0 ? figureMs / referenceMs : 0; // of the last run
 }
 
 void scrolledToTheEnd(benchmark::State &state) {
-    novel();
+    Novel &novel = ::novel(int(state.range(0)));
     for (auto _ : state) {
         const double before = residentMb();
-        BoundScreen bound;
+        BoundScreen bound(novel);
         bound.open();
         if (!waitUntil([&] { return bound.pages() && !bound.pages()->isLoading(); })) {
             state.SkipWithError("the body never finished loading");
@@ -139,15 +148,17 @@ void scrolledToTheEnd(benchmark::State &state) {
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         state.counters["pages"] = double(bound.pages()->pageCount());
         state.counters["frame_ms"] = double(timer.nsecsElapsed()) / 1e6 / frames;
+        const double after = residentMb();
         state.counters["ref_rss_before_mb"] = before;
-        state.counters["rss_growth_mb"] = residentMb() - before;
+        state.counters["rss_growth_mb"] = after - before;
+        state.counters["rss_ratio"] = before > 0 ? after / before : 0;
     }
 }
 
 void pdfExport(benchmark::State &state) {
-    novel();
+    Novel &novel = ::novel(bench::sheetsPerBook);
     for (auto _ : state) {
-        BoundScreen bound;
+        BoundScreen bound(novel);
         bound.open();
         QElapsedTimer timer;
         timer.start();
@@ -156,7 +167,8 @@ void pdfExport(benchmark::State &state) {
             state.SkipWithError("no PDF was offered");
             return;
         }
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        const double pdfS = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(pdfS);
         state.counters["pdf_mb"] = double(bound.downloads->bytes) / (1024 * 1024);
 
         // Reference: the same sheets drawn as pictures, one after another, on this thread.
@@ -166,13 +178,17 @@ void pdfExport(benchmark::State &state) {
             for (const QString &id : chapter.sheetIds)
                 if (auto record = bench::await(bound.store->loadSheet(book.book.folderName, id)))
                     sheetImage(record->sheet, cellWidthPx, defaultTypeface);
-        state.counters["ref_png_all_sheets_s"] = double(timer.nsecsElapsed()) / 1e9;
+        const double referenceS = double(timer.nsecsElapsed()) / 1e9;
+        state.counters["ref_png_all_sheets_s"] = referenceS;
+        state.counters["ratio"] = referenceS > 0 ? pdfS / referenceS : 0;
     }
 }
 
 // Memory first, before other runs have grown the heap that it would reuse.
-BENCHMARK(scrolledToTheEnd)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(firstPage)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(scrolledToTheEnd)->ArgName("sheets")->Arg(bench::epicSheetsPerBook)->Arg(bench::sheetsPerBook)
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(firstPage)->ArgName("sheets")->Arg(bench::sheetsPerBook)->Arg(bench::epicSheetsPerBook)->Iterations(3)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(pdfExport)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

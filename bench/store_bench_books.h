@@ -20,6 +20,7 @@
 namespace qf::bench {
 
 inline constexpr int sheetsPerBook = 300;
+inline constexpr int epicSheetsPerBook = 1000; // a long novel, about 250,000 words
 inline constexpr int chaptersPerBook = 10; // in two parts; a sixth of the sheets stay unsorted
 
 template <class T>
@@ -81,10 +82,10 @@ inline SheetRecord typedSheet(std::mt19937 &random, const QString &marker) {
     return record;
 }
 
-// A book of `sheetsPerBook` full sheets; the sheets whose number is a multiple of `markEvery` carry
-// the word `marker`. A sixth of them stay unsorted unless `placeAll`.
+// A book of `sheets` full sheets; the sheets whose number is a multiple of `markEvery` carry the word
+// `marker`. A sixth of them stay unsorted unless `placeAll`.
 inline Book generateBook(WorkspaceStore &store, const QString &root, const QString &title, const QString &marker,
-                         int markEvery, bool placeAll = false) {
+                         int markEvery, bool placeAll = false, int sheets = sheetsPerBook) {
     const Book book = await(store.createBook(title));
     const QString &folder = book.folderName;
     std::mt19937 random(1947);
@@ -98,9 +99,9 @@ inline Book generateBook(WorkspaceStore &store, const QString &root, const QStri
     }
     outline = normalizeStructure(outline);
     Placement order;
-    for (int i = 0; i < sheetsPerBook; ++i) {
+    for (int i = 0; i < sheets; ++i) {
         SheetRecord sheet = typedSheet(random, i % markEvery == 0 ? marker : QStringLiteral("лист"));
-        const int sixth = i * 6 / sheetsPerBook; // 0..5: five sixths go into chapters
+        const int sixth = i * 6 / sheets; // 0..5: five sixths go into chapters
         if (placeAll || sixth < 5) {
             const StructureItem &scene = outline[1 + (i % chaptersPerBook) / 5 * 6 + (i % 5)];
             sheet.sceneId = scene.id;

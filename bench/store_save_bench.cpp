@@ -1,6 +1,7 @@
-// A timed save of a 300-sheet book: one letter more on the sheet in the machine, then everything the
-// frame's save writes, the statistics and the Markdown mirror included. on_disk:0 keeps the workspace
-// in memory (the store's own work); on_disk:1 on the disk, where every flush waits for the device.
+// A timed save of a book of 300 sheets, and of a long novel's 1000: one letter more on the sheet in the
+// machine, then everything the frame's save writes, the statistics and the Markdown mirror included.
+// on_disk:0 keeps the workspace in memory (the store's own work); on_disk:1 on the disk, where every
+// flush waits for the device. A save should not grow with the book.
 // The counters split the average save into its steps, in milliseconds; the CPU time is the whole
 // process's, the storage worker's included. The reference is the least a save can do: the live
 // sheet's record laid out and written once, in the same folder.
@@ -77,7 +78,8 @@ void timedSave(benchmark::State &state) {
     workspace.folder = bench::workspaceFolder(state.range(0) == 1);
     workspace.store = bench::openStore(workspace.folder->path(), workspace.worker);
     WorkspaceStore &store = *workspace.store;
-    const Book book = bench::generateBook(store, workspace.folder->path(), "Роман", "маяк", 100);
+    const Book book =
+        bench::generateBook(store, workspace.folder->path(), "Роман", "маяк", 100, false, int(state.range(1)));
     workspace.open = *bench::await(store.loadBook(book.id));
     workspace.live = *bench::await(store.loadSheet(book.folderName, workspace.open.order.unsorted.first()));
     store.beginSheetVisit(workspace.live.id);
@@ -108,8 +110,12 @@ void timedSave(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(timedSave)->ArgName("on_disk")->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(timedSave)->ArgName("on_disk")->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(timedSave)->ArgNames({"on_disk", "sheets"})->Args({0, bench::sheetsPerBook})->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(timedSave)->ArgNames({"on_disk", "sheets"})->Args({1, bench::sheetsPerBook})->Iterations(5)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(timedSave)->ArgNames({"on_disk", "sheets"})->Args({0, bench::epicSheetsPerBook})->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);

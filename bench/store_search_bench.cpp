@@ -1,5 +1,5 @@
-// A search across ten books of 300 full sheets each, for a word three sheets of every book carry, so
-// every book is read. Cold: a store just opened, which reads and parses every sheet file; warm: a
+// A search across ten books of 300 full sheets each, and across ten long novels of 1000, for a word three
+// sheets of every book carry, so every book is read. Cold: a store just opened, which reads and parses every sheet file; warm: a
 // store that has searched before, which parses only files whose stamp changed. The CPU time is the
 // whole process's, the storage worker's included. References: for the cold search, every sheet file
 // of every book read and parsed with simdjson; for the warm one, one listing of every book's sheets.
@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <map>
+
 #include <unistd.h>
 
 namespace {
@@ -16,7 +18,10 @@ namespace {
 using namespace qf;
 
 constexpr int bookCount = 10;
-constexpr int expectedHits = bookCount * bench::sheetsPerBook / 100;
+constexpr int hitsPerBook = 3;
+
+// Every how many sheets the searched word is typed, for `hitsPerBook` in a book of `sheets`.
+int markEvery(int sheets) { return (sheets + hitsPerBook - 1) / hitsPerBook; }
 
 // The other books share the first one's sheet files through hard links: the same bytes to read, in
 // files of their own.
@@ -36,21 +41,25 @@ void cloneBook(WorkspaceStore &store, const QString &root, const Book &source, c
 struct Library {
     std::unique_ptr<QTemporaryDir> folder = bench::workspaceFolder(false);
     StorageWorker worker;
+    std::shared_ptr<WorkspaceStore> warmStore; // searched once, kept over the benchmark's runs
 
-    Library() {
+    explicit Library(int sheets) {
         const auto store = bench::openStore(folder->path(), worker);
-        const Book first = bench::generateBook(*store, folder->path(), "Книга 1", "маяк", 100);
+        const Book first = bench::generateBook(*store, folder->path(), "Книга 1", "маяк", markEvery(sheets), false, sheets);
         for (int i = 2; i <= bookCount; ++i) cloneBook(*store, folder->path(), first, QStringLiteral("Книга %1").arg(i));
     }
 };
 
-Library &library() {
-    static Library generated;
-    return generated;
+// The library of books of `sheets` sheets, made once a run.
+Library &library(int sheets) {
+    static std::map<int, std::unique_ptr<Library>> made;
+    std::unique_ptr<Library> &library = made[sheets];
+    if (!library) library = std::make_unique<Library>(sheets);
+    return *library;
 }
 
 void checkHits(benchmark::State &state, const QList<SearchHit> &hits) {
-    if (hits.size() != expectedHits) state.SkipWithError("unexpected number of hits");
+    if (hits.size() != bookCount * hitsPerBook) state.SkipWithError("unexpected number of hits");
 }
 
 QStringList sheetFolders(const QString &root) {
@@ -78,7 +87,7 @@ void listEveryBook(const QString &root) {
 }
 
 void coldSearch(benchmark::State &state) {
-    Library &books = library();
+    Library &books = library(int(state.range(0)));
     bench::Times times;
     bench::Stopwatch clock;
     for (auto _ : state) {
@@ -87,23 +96,23 @@ void coldSearch(benchmark::State &state) {
         checkHits(state, bench::await(store->search("Маяк")));
         clock.stop(times);
     }
-    bench::reportAgainst(state, times, bench::timesOf(3, [&] { readAndParseEverySheet(books.folder->path()); }));
+    const int referenceRuns = times.cpu.size() > 1 ? 3 : 1; // one for ten thousand sheets
+    bench::reportAgainst(state, times,
+                         bench::timesOf(referenceRuns, [&] { readAndParseEverySheet(books.folder->path()); }));
 }
 
 // Searched once, and kept over the benchmark's runs, so that only the first run reads the files.
-WorkspaceStore &warmStore(benchmark::State &state) {
-    Library &books = library();
-    static const auto store = [&] {
-        auto opened = bench::openStore(books.folder->path(), books.worker);
-        checkHits(state, bench::await(opened->search("маяк")));
-        return opened;
-    }();
-    return *store;
+WorkspaceStore &warmStore(benchmark::State &state, Library &books) {
+    if (!books.warmStore) {
+        books.warmStore = bench::openStore(books.folder->path(), books.worker);
+        checkHits(state, bench::await(books.warmStore->search("маяк")));
+    }
+    return *books.warmStore;
 }
 
 void warmSearch(benchmark::State &state) {
-    Library &books = library();
-    WorkspaceStore &store = warmStore(state);
+    Library &books = library(int(state.range(0)));
+    WorkspaceStore &store = warmStore(state, books);
     bench::Times times;
     bench::Stopwatch clock;
     for (auto _ : state) {
@@ -116,8 +125,15 @@ void warmSearch(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(coldSearch)->Iterations(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(warmSearch)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(coldSearch)->ArgName("sheets")->Arg(bench::sheetsPerBook)->Iterations(2)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(warmSearch)->ArgName("sheets")->Arg(bench::sheetsPerBook)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()->UseRealTime();
+// Ten thousand sheets read cold take a while: one run each.
+BENCHMARK(coldSearch)->ArgName("sheets")->Arg(bench::epicSheetsPerBook)->Iterations(1)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(warmSearch)->ArgName("sheets")->Arg(bench::epicSheetsPerBook)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);

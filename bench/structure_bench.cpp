@@ -1,8 +1,9 @@
 // The outline of a long book: 4 parts, 40 chapters and 300 sheets (some glued into stacks), every row
-// open, in a 1280 x 800 window. Times drawing the whole space; each pointer move of a row drag and of a
-// sheet drag with the layout and repaint it causes, as the event loop would carry them out; and a frame
-// of rows sliding aside, the whole visible tree painted again (median and 90th percentile). The same-run
-// reference is a bare blit of a window-sized image; the 90th percentiles are also given as multiples of it.
+// open, in a 1280 x 800 window. Times drawing the whole space (also with a long novel's 1000 sheets); each
+// pointer move of a row drag and of a sheet drag with the layout and repaint it causes, as the event loop
+// would carry them out; and a frame of rows sliding aside, the whole visible tree painted again (median and
+// 90th percentile). The same-run reference is a bare blit of a window-sized image; the medians and 90th
+// percentiles are also given as multiples of it.
 #include "book/objects/sheet_view.h"
 #include "book/structure/outline_bar.h"
 #include "book/structure/outline_tree.h"
@@ -26,14 +27,14 @@ namespace {
 
 using namespace qf;
 
-constexpr int parts = 4, chaptersPerPart = 10, sheets = 300;
+constexpr int parts = 4, chaptersPerPart = 10, sheets = 300, epicSheets = 1000;
 
 struct LongBook {
     OpenBook book;
     BookScreenState state;
 };
 
-LongBook longBook() {
+LongBook longBook(int sheetCount = sheets) {
     LongBook made;
     Outline &outline = made.book.structure;
     QStringList chapters;
@@ -49,9 +50,9 @@ LongBook longBook() {
         }
     }
     outline = normalizeStructure(outline);
-    for (int s = 0; s < sheets; ++s) {
+    for (int s = 0; s < sheetCount; ++s) {
         const QString sheet = QStringLiteral("sheet-%1").arg(s);
-        made.book.order.listOf(chapters[s * chapters.size() / sheets]).append(sheet);
+        made.book.order.listOf(chapters[s * chapters.size() / sheetCount]).append(sheet);
         if (s % 10 < 3) made.state.stackMap.insert(sheet, QStringLiteral("stack-%1").arg(s / 10));
     }
     made.state.space = spaceStructure;
@@ -107,12 +108,13 @@ void reportAgainstBlit(benchmark::State &state, const char *name, const std::vec
     const double blit = percentile(blits, 0.5);
     state.counters[std::string(name) + "_median_ms"] = percentile(ms, 0.5);
     state.counters[std::string(name) + "_p90_ms"] = percentile(ms, 0.9);
+    state.counters[std::string(name) + "_median_per_blit"] = percentile(ms, 0.5) / blit;
     state.counters[std::string(name) + "_p90_per_blit"] = percentile(ms, 0.9) / blit;
     state.counters["blit_ms"] = blit;
 }
 
 void drawOutline(benchmark::State &state) {
-    const LongBook made = longBook();
+    const LongBook made = longBook(int(state.range(0)));
     QWidget window;
     window.resize(1280, 800);
     window.show();
@@ -190,7 +192,7 @@ void sheetDragMove(benchmark::State &state) {
     }
 }
 
-BENCHMARK(drawOutline)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawOutline)->ArgName("sheets")->Arg(sheets)->Arg(epicSheets)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(rowDragMove)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(sheetDragMove)->Iterations(1)->Unit(benchmark::kMillisecond);
 
