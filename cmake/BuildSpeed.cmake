@@ -2,6 +2,10 @@
 # batches (the same templates instantiated once per batch, not once per file) and shared precompiled
 # headers (one set for models and storage, one for screens, one for tests).
 
+# Line tables are enough for a crash's backtrace, and full debug info costs a fifth of every compile; a
+# Debug build keeps it all.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
 # Batches stay small so that touching one file recompiles only a few of its neighbours.
 set(CMAKE_UNITY_BUILD ON)
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 6)
