@@ -34,7 +34,7 @@ QString tool(const char *name)
 }
 
 // A sound in a recording: where it begins, how many frames of it are heard and their mean level.
-struct Heard {
+struct HeardSound {
     qsizetype start;
     qsizetype frames;
     double level;
@@ -70,14 +70,14 @@ public:
     bool isRecording() const { return m_isRecording; }
 
     // The sounds heard so far.
-    std::vector<Heard> heard()
+    std::vector<HeardSound> heard()
     {
         QFile file(recorded());
         file.open(QIODevice::ReadOnly);
         const QByteArray bytes = file.readAll();
         const auto *frames = reinterpret_cast<const qint16 *>(bytes.constData());
         const qsizetype count = bytes.size() / 2;
-        std::vector<Heard> heard;
+        std::vector<HeardSound> heard;
         qsizetype lastHeard = -soundsApart;
         for (qsizetype i = 0; i < count; ++i) {
             if (std::abs(frames[i]) < 256)
@@ -88,7 +88,7 @@ public:
             heard.back().level += frames[i] / 32768.0;
             lastHeard = i;
         }
-        for (Heard &sound : heard)
+        for (HeardSound &sound : heard)
             sound.level /= double(sound.frames);
         return heard;
     }
@@ -157,14 +157,14 @@ TEST_F(SoundDevice, RestsInSilenceAndASoundAfterTheRestIsHeardWholeAsOneWhileItR
         ASSERT_TRUE(QTest::qWaitFor([&] { return recording.heard().size() >= 2; }, 5000));
         QTest::qWait(1000); // the second sound has been played out
 
-        const std::vector<Heard> heard = recording.heard();
-        const auto isWhole = [&](const Heard &sound) {
+        const std::vector<HeardSound> heard = recording.heard();
+        const auto isWhole = [&](const HeardSound &sound) {
             return sound.frames == toneFrames && std::abs(sound.level - level) < 0.005;
         };
         if (heard.size() == 2 && isWhole(heard[0]) && isWhole(heard[1]))
             return;
         recorded += "\n attempt " + std::to_string(attempt + 1) + ":";
-        for (const Heard &sound : heard)
+        for (const HeardSound &sound : heard)
             recorded += " " + std::to_string(sound.frames) + " frames at " + std::to_string(sound.level);
     }
     ADD_FAILURE() << "no recording held both sounds of " << toneFrames << " frames at " << level << ":" << recorded;

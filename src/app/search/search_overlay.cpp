@@ -44,6 +44,7 @@ SearchBox::SearchBox(QWidget *parent) : DialogBox(parent) {
 
 void SearchBox::showHits(const QString &query, const QList<SearchHit> &hits) {
     if (query != m_field->text()) return;
+    m_answeredQuery = query;
     while (QLayoutItem *item = m_rows->takeAt(0)) {
         // Later: the row may be the one whose click brought us here.
         item->widget()->hide();

@@ -24,6 +24,8 @@ public:
     // Lists the hits found for `query`; answers for any text other than the field's are stale and ignored.
     void showHits(const QString &query, const QList<SearchHit> &hits);
     int rowCount() const;
+    // The text the rows shown answer: while a newer answer is on its way, an earlier text's.
+    const QString &answeredQuery() const { return m_answeredQuery; }
 
 signals:
     void queryChanged(const QString &text);
@@ -37,6 +39,7 @@ private:
     QLineEdit *m_field;
     QWidget *m_list;
     QVBoxLayout *m_rows;
+    QString m_answeredQuery;
 };
 
 // Gets the store, then shows the search in the overlay.

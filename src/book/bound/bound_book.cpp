@@ -101,25 +101,34 @@ QWidget *BoundBook::toolbar(const BookCallbacks &callbacks, BoundExports *export
     auto *rows = new QVBoxLayout(bar);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(int(rem(0.5)));
-    auto *row = new QHBoxLayout;
-    row->setSpacing(int(rem(0.75)));
-    const auto exportButton = [&](const QString &text, const std::function<void()> &onClick) {
+    // The typescript as it stands, then the manuscript rebuilt for editors and readers: two rows, so that a
+    // narrow window does not have to scroll sideways to reach them.
+    const auto buttonRow = [&] {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(int(rem(0.75)));
+        rows->addLayout(row);
+        return row;
+    };
+    const auto exportButton = [&](QHBoxLayout *row, const QString &text, const std::function<void()> &onClick) {
         auto *button = new ThemeButton(ButtonLook::Secondary, text);
         connect(button, &QPushButton::clicked, this, onClick);
         row->addWidget(button);
         return button;
     };
-    exportButton(QStringLiteral("Export TXT"), [callbacks] { fire(callbacks.onExport); });
-    m_longExports.append(exportButton(QStringLiteral("Export PDF"), [callbacks] { fire(callbacks.onExportPdf); }));
+    QHBoxLayout *typescript = buttonRow();
+    exportButton(typescript, QStringLiteral("Export TXT"), [callbacks] { fire(callbacks.onExport); });
+    m_longExports.append(
+        exportButton(typescript, QStringLiteral("Export PDF"), [callbacks] { fire(callbacks.onExportPdf); }));
+    typescript->addStretch();
+    QHBoxLayout *manuscript = buttonRow();
     for (const auto &[text, format] : {std::pair{"Export DOCX", ManuscriptFormat::Docx},
                                        std::pair{"Export ODT", ManuscriptFormat::Odt},
                                        std::pair{"Export EPUB", ManuscriptFormat::Epub}}) {
-        m_longExports.append(exportButton(QString::fromUtf8(text), [callbacks, format] {
+        m_longExports.append(exportButton(manuscript, QString::fromUtf8(text), [callbacks, format] {
             if (callbacks.onExportManuscript) callbacks.onExportManuscript(format);
         }));
     }
-    row->addStretch();
-    rows->addLayout(row);
+    manuscript->addStretch();
 
     // The export under way, under the buttons.
     auto *progressRow = new QHBoxLayout;

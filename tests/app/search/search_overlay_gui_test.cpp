@@ -37,10 +37,16 @@ protected:
     static bool search(SearchBox *box, const QString &text, int rows) {
         box->field()->clear();
         QTest::keyClicks(box->field(), text);
-        return waitUntil([&] { return box->rowCount() == rows; });
+        // The rows of a shorter text typed on the way may stand until the answer to the whole text comes.
+        return waitUntil([&] { return box->answeredQuery() == text && box->rowCount() == rows; });
     }
 
-    static QList<SearchRow *> rows(SearchBox *box) { return box->findChildren<SearchRow *>(); }
+    // The rows shown: an earlier answer's rows are hidden at once and deleted later.
+    static QList<SearchRow *> rows(SearchBox *box) {
+        QList<SearchRow *> shown = box->findChildren<SearchRow *>();
+        shown.removeIf([](SearchRow *row) { return row->isHidden(); });
+        return shown;
+    }
 
     FrameHarness app;
 };
