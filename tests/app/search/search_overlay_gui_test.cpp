@@ -156,7 +156,9 @@ TEST_F(SearchTest, ASheetHitShowsTheWordsAroundTheMatchWithTheMatchMarked) {
     awaitTask(app.store()->importPlainText(book.folderName, QStringLiteral("t.txt"),
                                            opening.repeated(3) + QStringLiteral("Then he saw the gull."), {}));
     SearchBox *box = openSearch();
-    ASSERT_TRUE(search(box, QStringLiteral("GULL"), 1));
+    // The whole word at once: what is asked here is the snippet, not the answers to the letters on the way.
+    box->field()->setText(QStringLiteral("GULL"));
+    ASSERT_TRUE(waitUntil([&] { return box->answeredQuery() == QStringLiteral("GULL") && box->rowCount() == 1; }));
     const SearchRow *row = rows(box).first();
     EXPECT_TRUE(row->line().endsWith(QStringLiteral("Then he saw the gull."))) << row->line().toStdString();
     EXPECT_TRUE(row->line().startsWith(QStringLiteral("Sheet · …")));
