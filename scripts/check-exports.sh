@@ -12,18 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "$build/check-exports")
 
 packages=(libreoffice-writer-nogui epubcheck default-jre-headless poppler-utils weasyprint unzip)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$root/scripts/install-deps.sh" "${packages[@]}"
 
 cmake --build "$build" --target manuscript_samples
 rm -rf "$out"

@@ -85,7 +85,7 @@ QCoro::Task<QList<ChapterTrace>> chapterTracesIn(FileAccess &fs, QString path, Q
     co_return chapters;
 }
 
-// The part folders of the manuscript folder, in the sequence of their numbers.
+// The manuscript folder's subfolders for its parts, in the order of their numbers.
 QCoro::Task<QList<ListEntry>> partFolders(FileAccess &fs, QString folder) {
     const QString manuscript = bookRel(folder, manuscriptFolder);
     QList<ListEntry> entries = co_await entriesOf(fs, manuscript);

@@ -12,18 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3 # Debian's, which has pyatspi
 
 packages=(xvfb xdotool dbus at-spi2-core python3-pyatspi python3-gi)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$here/../../scripts/install-deps.sh" "${packages[@]}"
 
 work=$(mktemp -d /tmp/quirefold-a11y.XXXXXX)
 xvfb_pid=""
